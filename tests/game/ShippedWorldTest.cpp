@@ -11,6 +11,7 @@
 
 #include "engine/core/FileAccess.h"
 #include "engine/core/NameHash.h"
+#include "map/MapStr.h"
 #include "map/Missions.h"
 #include "map/WorldMap.h"
 #include "support/GateSolver.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -29,14 +31,28 @@
 
 namespace {
 
-// What the world still lacks, map by map ("world" for the whole): empty, as
-// every region is built. A map author who leaves something unfinished for a
-// while lists it here, and strikes it when it is built.
+// What the world still lacks, map by map ("world" for the whole). A map
+// author who leaves something unfinished for a while lists it here, and
+// strikes it when it is built.
 struct Lack {
 	const char *map;
 	const char *what;
 };
-const std::vector<Lack> kStillToBuild = {};
+const std::vector<Lack> kStillToBuild = {
+	// home and the side places
+	{"home", "line names a key"}, {"home", "question read as answered"},
+	{"orchard", "title"}, {"orchard", "tileset of mapo"}, {"orchardhut", "tileset of mapo"},
+	// town, the north road and the south road
+	{"north2", "title"}, {"nortow3", "title"}, {"town2", "question read as answered"},
+	{"south0", "title"}, {"south4", "title"},
+	// the far fields, the mountains, the hot lands and the cold lakes
+	{"far2", "title"}, {"far4", "title"}, {"far41", "title"}, {"far6", "title"},
+	{"mountain2", "title"}, {"mountain4", "title"}, {"mountain4", "line cut"}, {"cold4", "title"},
+	// the black woods and the tower
+	{"blacktotown", "title"}, {"black3", "title"}, {"black4", "title"}, {"black5", "title"},
+	{"tower1", "title"}, {"tower3", "title"}, {"tower32", "title"}, {"towerf1", "title"},
+	{"towerf2", "title"}, {"towerf4", "title"},
+};
 
 struct Violation {
 	std::string map;
@@ -169,6 +185,45 @@ std::vector<std::string> Sentences(const std::string &text)
 		}
 	}
 	return sentences;
+}
+
+// A key of the keyboard named in a line ("SPACE", "press Shift"): the
+// controls page names actions, and a player may have other keys for them.
+// Empty when there is none.
+std::string KeyNameIn(const std::string &text)
+{
+	static const std::set<std::string> capitals = {"SPACE", "SHIFT", "RETURN", "ENTER", "ESC", "ESCAPE", "ALT", "CTRL", "TAB", "WASD"};
+	static const std::set<std::string> anyCase = {"shift", "ctrl", "esc", "wasd", "spacebar"};
+	std::string word;
+	for (size_t i = 0; i <= text.size(); i++) {
+		const char c = i < text.size() ? text[i] : ' ';
+		if (std::isalnum(static_cast<unsigned char>(c))) {
+			word += c;
+			continue;
+		}
+		if (capitals.count(word) != 0 || anyCase.count(Lower(word)) != 0)
+			return word;
+		word.clear();
+	}
+	return Lower(text).find("arrow key") != std::string::npos ? "arrow keys" : "";
+}
+
+// What is wrong with the title a sign or scroll shows (its name): cut short
+// by the reader, not written as a name, or calling the thing what it is ("Stair
+// sign", "ground news") rather than what the place calls it. Empty when
+// nothing.
+std::string TitleProblem(const std::string &title)
+{
+	if (title.empty())
+		return "";
+	if (title.size() >= MapName::kCapacity)
+		return "cut to \"" + title.substr(0, MapName::kCapacity - 1) + "\"";
+	if (!std::isupper(static_cast<unsigned char>(title[0])))
+		return "not written as a name";
+	const std::string lower = " " + Lower(title) + " ";
+	if (lower.find(" sign ") != std::string::npos || lower.find(" ground news ") != std::string::npos)
+		return "names the thing, not the place's name for it";
+	return "";
 }
 
 // The main road: the fewest links from home to the tower's top, in order.
@@ -402,7 +457,13 @@ TEST_F(ShippedWorldTest, TheOlderContentCopiesMatchTheMaps)
 	}
 	for (const auto &[name, copy] : copies.Maps())
 		EXPECT_NE(nullptr, World().Find(name)) << "mapo/" << name << ".tmx has no map in maps/";
-	ExpectOnlyListed(found, {"mapo copy"});
+	// Both folders open in the map editor: every tileset a map names is there.
+	for (const auto &[folder, maps] : {std::pair<std::string, const ShippedWorld *>{"maps", &World()}, {"mapo", &copies}})
+		for (const auto &[name, map] : maps->Maps())
+			for (const std::string &source : map.tilesets)
+				if (!std::filesystem::exists(SourcePath(("data/" + folder + "/" + source).c_str())))
+					found.push_back({name, "tileset of " + folder, folder + "/" + name + ".tmx names " + source + ", which is not there"});
+	ExpectOnlyListed(found, {"mapo copy", "tileset of "});
 }
 
 TEST_F(ShippedWorldTest, ThePlanHasOneRowPerShippedMap)
@@ -453,7 +514,9 @@ TEST_F(ShippedWorldTest, TheWorldMapHasOnePlacePerShippedMap)
 // What a player reads is the world's own: no file's name, no sentence of the
 // world's said again on another map, every person's name capitalised as
 // names are, and one name for one person (the same name on two maps is the
-// same kind of townsfolk, met again).
+// same kind of townsfolk, met again). Every line is shown whole (the message
+// box holds 255 bytes), names no key of the keyboard, and every sign and
+// scroll shows a title the place gives it.
 TEST_F(ShippedWorldTest, EveryLineAPlayerReadsIsTheWorldsOwn)
 {
 	std::vector<Violation> found;
@@ -482,7 +545,21 @@ TEST_F(ShippedWorldTest, EveryLineAPlayerReadsIsTheWorldsOwn)
 					std::to_string(first->second.second) + " on " + first->second.first});
 		}
 	}
-	ExpectOnlyListed(found, {"text names", "line said", "name "});
+	for (const auto &[name, map] : World().Maps()) {
+		for (const ShippedMap::Written &line : map.lines) {
+			if (line.text.size() >= MapMessage::kCapacity)
+				found.push_back({name, "line cut", line.object + " says " + std::to_string(line.text.size()) + " bytes: \"" + line.text + "\""});
+			const std::string key = KeyNameIn(line.text);
+			if (!key.empty())
+				found.push_back({name, "line names a key", line.object + " names " + key + ": \"" + line.text + "\""});
+		}
+		for (const ShippedMap::Written &title : map.readableTitles) {
+			const std::string problem = TitleProblem(title.text);
+			if (!problem.empty())
+				found.push_back({name, "title", "\"" + title.text + "\": " + problem});
+		}
+	}
+	ExpectOnlyListed(found, {"text names", "line said", "name ", "line cut", "line names a key", "title"});
 }
 
 // Nobody and nothing stands where the hero can never walk: people and foes
@@ -532,4 +609,19 @@ TEST_F(ShippedWorldTest, TheRoadHasFiresAlongItAndOgresOnIt)
 	}
 	ExpectOnlyListed(found, {"no fire"});
 	EXPECT_GE(ogres, kRoadOgres) << "ogres on the road past home: " << ogres << " (on" << ogreMaps << ")";
+}
+
+// A question switches its group on as soon as it is asked, whatever the
+// answer; only a "yes" runs the object it names. So nothing may read that
+// group as the answer: a script testing it, a lock or a flag following it
+// would take a "no" for a "yes". The yes branch records the yes itself.
+TEST_F(ShippedWorldTest, AQuestionsAnswerNotItsAskingDecidesWhatFollows)
+{
+	std::vector<Violation> found;
+	for (const auto &[name, map] : World().Maps())
+		for (const auto &[group, reader] : map.groupReaders)
+			if (map.promptGroups.count(group) != 0)
+				found.push_back({name, "question read as answered", reader + ": group " + std::to_string(group) +
+					" is switched on by asking a question"});
+	ExpectOnlyListed(found, {"question read"});
 }

@@ -4,12 +4,14 @@
 #include "engine/core/Scene.h"
 #include "map/MapCommand.h"
 #include "map/MapGameLink.h"
+#include "map/MapScriptCompiler.h"
 #include "map/TileMap.h"
 #include "map/WorldMap.h"
 #include "objects/MapEntityFactory.h"
 #include "support/TilePathFinder.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <algorithm>
 
@@ -23,6 +25,7 @@ constexpr uint32_t kFlagPickupKinds[] = {15, 37, 39, 40};
 constexpr uint32_t kCountedFindKinds[] = {37, 39, 40};
 constexpr uint32_t kFireWizardKind = 55; // stands on his island, struck from the shore
 constexpr uint32_t kBirdKind = 61;       // flies
+constexpr uint32_t kReadableKinds[] = {15, 18}; // signs and scrolls: their name is the title read
 
 PathTile TileOf(const MapObjectDef &object)
 {
@@ -63,8 +66,15 @@ const char *StringOf(const TileMapData &data, uint16_t index)
 	return index < data.strings.size() ? data.strings[index].GetOr("") : "";
 }
 
+std::string Describe(const MapObjectDef &object)
+{
+	return object.name.IsSet() ? object.name.Get() : "object " + std::to_string(object.id);
+}
+
 void ReadScript(const TileMapData &data, const MapObjectDef &object, ShippedMap &into)
 {
+	if ((object.flag & 0xFF) != 0)
+		into.groupReaders.emplace_back(object.flag & 0xFF, Describe(object) + " follows it");
 	for (uint16_t i = 0; i < object.commandCount; i++) {
 		const size_t at = static_cast<size_t>(object.firstCommand) + i;
 		if (at >= data.commands.size())
@@ -80,8 +90,17 @@ void ReadScript(const TileMapData &data, const MapObjectDef &object, ShippedMap 
 		case kCmdRankMeat:
 			into.ranksMeat = true;
 			break;
-		case kCmdSay:
+		case kCmdIf:
+		case kCmdIfNot:
+			into.groupReaders.emplace_back(command.argument, Describe(object) + " tests it");
+			break;
+		case kCmdUnlock:
+			into.groupReaders.emplace_back(command.value & 0xFF, Describe(object) + " is locked by it");
+			break;
 		case kCmdPrompt:
+			into.promptGroups.insert(command.argument);
+			[[fallthrough]];
+		case kCmdSay:
 			if (command.value < data.messages.size())
 				into.texts.push_back(data.messages[command.value].GetOr(""));
 			break;
@@ -89,6 +108,49 @@ void ReadScript(const TileMapData &data, const MapObjectDef &object, ShippedMap 
 			break;
 		}
 	}
+}
+
+// The text of a property: its value, or its body when the editor wrote it
+// over several lines.
+std::string PropertyText(const tinyxml2::XMLElement &property)
+{
+	const char *text = property.Attribute("value");
+	if (text == nullptr)
+		text = property.GetText();
+	return text != nullptr ? text : "";
+}
+
+// What the file holds before the reader cuts names and lines to size: every
+// said and asked line, the names of the placements the caller asks for, and
+// the tilesets' sources.
+void ReadWritten(const std::string &path, const std::set<int> &titled, ShippedMap &into)
+{
+	tinyxml2::XMLDocument document;
+	if (document.LoadFile(ResolvePath(path.c_str()).c_str()) != tinyxml2::XML_SUCCESS)
+		return;
+	const tinyxml2::XMLElement *root = document.FirstChildElement("map");
+	if (root == nullptr)
+		return;
+	for (const tinyxml2::XMLElement *tileset = root->FirstChildElement("tileset"); tileset != nullptr;
+		 tileset = tileset->NextSiblingElement("tileset"))
+		into.tilesets.push_back(tileset->Attribute("source") != nullptr ? tileset->Attribute("source") : "");
+	for (const tinyxml2::XMLElement *group = root->FirstChildElement("objectgroup"); group != nullptr;
+		 group = group->NextSiblingElement("objectgroup"))
+		for (const tinyxml2::XMLElement *object = group->FirstChildElement("object"); object != nullptr;
+			 object = object->NextSiblingElement("object")) {
+			const std::string name = object->Attribute("name") != nullptr ? object->Attribute("name") : "";
+			const std::string who = name.empty() ? "object " + std::to_string(object->IntAttribute("id")) : name;
+			if (titled.count(object->IntAttribute("id")) != 0)
+				into.readableTitles.push_back({who, name});
+			const tinyxml2::XMLElement *properties = object->FirstChildElement("properties");
+			for (const tinyxml2::XMLElement *property = properties != nullptr ? properties->FirstChildElement("property") : nullptr;
+				 property != nullptr; property = property->NextSiblingElement("property")) {
+				MapCommand command;
+				CompileScriptCommand(property->Attribute("name"), &command);
+				if (command.code == kCmdSay || command.code == kCmdPrompt)
+					into.lines.push_back({who, PropertyText(*property)});
+			}
+		}
 }
 
 } // namespace
@@ -189,6 +251,11 @@ void ShippedWorld::Load(const char *folder, bool brutal)
 			}
 			ReadScript(data, record, shipped);
 		}
+		std::set<int> titled;
+		for (const MapObjectDef &record : data.entityRecords)
+			if (IsOneOf(MapEntityKindFromType(record.type), kReadableKinds))
+				titled.insert(record.id);
+		ReadWritten(path, titled, shipped);
 		maps[shipped.name] = std::move(shipped);
 	}
 	if (brutal)

@@ -35,6 +35,16 @@ struct ShippedMap {
 	bool ranksMeat = false;                // a "rankmeat" line
 	std::string title;                     // the place's name as its title card shows it
 	std::vector<std::string> texts;        // what the player reads: said and asked lines
+	// What the file itself holds, before the reader cuts anything to size.
+	struct Written {
+		std::string object; // the object's name, or its id
+		std::string text;
+	};
+	std::vector<Written> lines;            // said and asked lines as written
+	std::vector<Written> readableTitles;   // the names of signs and scrolls as written
+	std::vector<std::string> tilesets;     // each tileset's source, as written
+	std::set<int> promptGroups;            // groups a question switches on when it is asked
+	std::vector<std::pair<int, std::string>> groupReaders; // a group read (tests, locks, flags), and by what
 	std::map<std::string, uint32_t> people; // townsfolk by name, with their kind
 	std::vector<std::string> stranded;     // who and what stands where no walk from an arrival reaches
 	std::vector<std::string> unnamed;      // finds placed without the name their count needs
