@@ -40,8 +40,7 @@ struct Lack {
 };
 const std::vector<Lack> kStillToBuild = {
 	// home and the side places
-	{"home", "line names a key"}, {"home", "question read as answered"},
-	{"orchard", "title"}, {"orchard", "tileset of mapo"}, {"orchardhut", "tileset of mapo"},
+	{"orchard", "title"},
 	// town, the north road and the south road
 	{"north2", "title"}, {"nortow3", "title"}, {"town2", "question read as answered"},
 	{"south0", "title"}, {"south4", "title"},

@@ -1,8 +1,9 @@
 // Home's side places, played headless from a new game with key presses
 // only: the woods' lake wets the hero who walks into it (the flag that the
 // won screen's "lakeless" asks after), and the lady of the lake bars her
-// glade to everyone but a hero who brings her dress from the beach, and
-// Grunt gives up once the chooks of his yard are beaten, and stays down.
+// glade to everyone but a hero who brings her dress from the beach, Grunt
+// gives up, alive, once the chooks of his yard are beaten, and Maren takes
+// a "no" for a no and gives her heart-stone once.
 #include <gtest/gtest.h>
 
 #include "RouteSteps.h"
@@ -31,16 +32,33 @@ protected:
 	PlaythroughDriver play;
 };
 
-// With his chooks beaten, the hero walks onto Grunt's ground from the west
-// and hears him give up.
-void SeeGruntGiveUp(PlaythroughDriver &play)
+// The hero walks onto Grunt's ground from the west; what Grunt says there,
+// empty when he says nothing.
+std::string StepOntoGruntsGround(PlaythroughDriver &play)
 {
 	play.WalkTo(20, 17);
 	for (int i = 0; i < 2 * PlaythroughDriver::kFramesPerSecond && !play.MessageShown(); i++)
 		play.Hold({SDL_SCANCODE_RIGHT}, 1);
-	EXPECT_EQ("Fine. You beat my chooks. I am done.", play.MessageText());
+	return play.MessageShown() ? play.MessageText() : "";
+}
+
+// With his chooks beaten, Grunt gives up as he says: alive, his ground his
+// no more.
+void SeeGruntGiveUp(PlaythroughDriver &play)
+{
+	EXPECT_EQ("Fine. You beat my chooks. I am done.", StepOntoGruntsGround(play));
 	play.Continue();
-	play.WaitUntil([&] { return !play.IsAlive("Grunt"); }, "Grunt to give up", 5.0f);
+	play.Frames(PlaythroughDriver::kFramesPerSecond);
+	EXPECT_TRUE(play.IsAlive("Grunt")) << "he gives up; nobody struck him";
+	EXPECT_TRUE(play.Flag("gruntyields"));
+}
+
+// The next line a script shows, once the one on screen has gone.
+std::string NextLine(PlaythroughDriver &play, const std::string &shown)
+{
+	for (int i = 0; i < 2 * PlaythroughDriver::kFramesPerSecond && (!play.MessageShown() || play.MessageText() == shown); i++)
+		play.Frames(1);
+	return play.MessageText();
 }
 
 } // namespace
@@ -106,7 +124,7 @@ TEST_F(SidePlaces, GruntWarnsTheUnarmedAndGivesUpOnceHisChooksAreBeaten)
 	}));
 }
 
-TEST_F(SidePlaces, GruntStaysDownAfterGivingUp)
+TEST_F(SidePlaces, GruntKeepsToHisWordAcrossVisitsAndSaves)
 {
 	ASSERT_TRUE(play.Play([&] {
 		play.NewGame();
@@ -116,14 +134,17 @@ TEST_F(SidePlaces, GruntStaysDownAfterGivingUp)
 		play.Continue();
 		play.FollowLink("home");
 		play.Frames(2); // every placement has started
-		EXPECT_FALSE(play.IsAlive("Grunt")) << "back home from the woods";
+		EXPECT_TRUE(play.IsAlive("Grunt")) << "back home from the woods";
+		EXPECT_EQ("", StepOntoGruntsGround(play)) << "he gave up once; he does not give up again";
 		play.SaveAtFire();
 		QuitToTitle(play);
 		ContinueFromTitle(play);
 		ASSERT_EQ("home", play.MapName());
 		EXPECT_EQ(kPlainSword, play.HeldKind()) << "the saved game goes on, sword in hand";
 		play.Frames(2); // every placement has started
-		EXPECT_FALSE(play.IsAlive("Grunt")) << "in the game continued from the fire's save";
+		EXPECT_TRUE(play.IsAlive("Grunt")) << "in the game continued from the fire's save";
+		EXPECT_EQ("", StepOntoGruntsGround(play)) << "in the game continued from the fire's save";
+		EXPECT_EQ(4, play.Hearts()) << "a Grunt who gave up strikes nobody";
 	}));
 }
 
@@ -187,13 +208,30 @@ TEST_F(SidePlaces, TheCellarsCratesOpenTheWineNookInTurn)
 	}));
 }
 
-TEST_F(SidePlaces, MarenSendsTheHeroForBessOnHerTerraceAndGivesAHeartForHer)
+// Maren's question answered "no" and then "yes": her answer follows the
+// hero's, not her asking. Bess, found, is worth one heart, however often
+// Maren is thanked again and whatever road leads back to her.
+TEST_F(SidePlaces, MarenTakesANoForANoAndGivesHerHeartOnce)
 {
+	const std::string question = "My hen Bess has run off again. Will you find her?";
 	ASSERT_TRUE(play.Play([&] {
 		play.NewGame();
 		ClearHome(play);
-		EXPECT_FALSE(play.Flag("bessfound"));
 		play.Talk("Maren");
+		play.Answer(false);
+		EXPECT_EQ("Oh. Well, if you change your mind...", NextLine(play, question));
+		play.Continue();
+		EXPECT_FALSE(play.Flag("marenquest"));
+		// Nobody sent, Bess only clucks at the hero.
+		play.WalkInto("Bess's terrace");
+		play.Continue();
+		play.Frames(PlaythroughDriver::kFramesPerSecond);
+		EXPECT_TRUE(play.IsAlive("Bess")) << "Bess does not follow a hero who said no";
+		EXPECT_FALSE(play.Flag("bessfound"));
+		// Asked again, she asks again; a yes sends the hero.
+		play.Talk("Maren");
+		play.WaitUntil([&] { return play.QuestionAsked(); }, "Maren to ask again", 10.0f);
+		EXPECT_EQ(question, play.MessageText()) << "after a no she asks, she does not ask after Bess";
 		play.Answer(true);
 		play.Continue();
 		EXPECT_TRUE(play.Flag("marenquest"));
@@ -208,5 +246,14 @@ TEST_F(SidePlaces, MarenSendsTheHeroForBessOnHerTerraceAndGivesAHeartForHer)
 		play.Continue();
 		play.WaitUntil([&] { return play.Flag("marendone"); }, "Maren's thanks", 10.0f);
 		EXPECT_EQ(heartsBefore + 2, play.Hero().GetStats().maxHearts);
+		// Thanked again, here and after a walk to the woods and back.
+		play.Talk("Maren");
+		play.Continue();
+		play.FollowLink("woods");
+		play.Continue();
+		play.FollowLink("home");
+		play.Talk("Maren");
+		play.Continue();
+		EXPECT_EQ(heartsBefore + 2, play.Hero().GetStats().maxHearts) << "her heart-stone is given once";
 	}));
 }
