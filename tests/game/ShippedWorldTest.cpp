@@ -39,8 +39,6 @@ struct Lack {
 	const char *what;
 };
 const std::vector<Lack> kStillToBuild = {
-	// home and the side places
-	{"orchard", "title"},
 	// town, the north road and the south road
 	{"north2", "title"}, {"nortow3", "title"}, {"town2", "question read as answered"},
 	{"south0", "title"}, {"south4", "title"},

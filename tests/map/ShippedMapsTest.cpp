@@ -1,6 +1,7 @@
 // Every map the game ships, read from the data tree: the maps its named huts
 // lead into and the files its model props name must be there, spelled
-// exactly as the files are, and every foe a script puts down stays down.
+// exactly as the files are, every foe a script puts down stays down, and
+// every crate and boulder rests where it is placed until it is pushed.
 #include "engine/core/FileAccess.h"
 #include "engine/core/NameHash.h"
 #include "map/MapCommand.h"
@@ -20,6 +21,8 @@
 namespace {
 
 constexpr uint32_t kHutKind = 9;
+constexpr uint32_t kCrateKind = 2;
+constexpr uint32_t kBoulderKind = 8;
 
 // The names in a folder of the data tree, as the file system spells them.
 std::set<std::string> FolderNames(const char *folder)
@@ -152,6 +155,26 @@ TEST(ShippedMaps, EveryDeadLineReachesARecordThatRemembersTheFall)
 	});
 	// The foes of the hot and cold lands and of the far fields, and Grunt.
 	EXPECT_GE(deadLines, 40);
+}
+
+// A "dir" line makes a crate or boulder push itself along whenever it rests,
+// until its flag's group opens; without a flag it would walk off on every
+// visit. The world's pushables move only when the hero pushes them.
+TEST(ShippedMaps, EveryPushableRestsWhereItIsPlaced)
+{
+	int pushables = 0;
+	ForEachShippedMap([&](const std::string &, const TileMapData &data) {
+		for (const MapObjectDef &record : data.entityRecords) {
+			const uint32_t kind = MapEntityKindFromType(record.type);
+			if (kind != kCrateKind && kind != kBoulderKind)
+				continue;
+			pushables++;
+			for (uint16_t i = 0; i < record.commandCount; i++)
+				EXPECT_NE(kCmdDir, data.commands[record.firstCommand + i].code)
+					<< "record " << record.id << " at (" << record.x << ", " << record.y << ") pushes itself";
+		}
+	});
+	EXPECT_GE(pushables, 20);
 }
 
 } // namespace

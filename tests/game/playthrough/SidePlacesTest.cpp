@@ -32,14 +32,28 @@ protected:
 	PlaythroughDriver play;
 };
 
-// The hero walks onto Grunt's ground from the west; what Grunt says there,
-// empty when he says nothing.
-std::string StepOntoGruntsGround(PlaythroughDriver &play)
+// The hero walks to the tile and on east for up to two seconds; the line
+// that meets it there, empty when none does.
+std::string LineSteppingEast(PlaythroughDriver &play, int x, int y)
 {
-	play.WalkTo(20, 17);
+	play.WalkTo(x, y);
 	for (int i = 0; i < 2 * PlaythroughDriver::kFramesPerSecond && !play.MessageShown(); i++)
 		play.Hold({SDL_SCANCODE_RIGHT}, 1);
 	return play.MessageShown() ? play.MessageText() : "";
+}
+
+// What Grunt says to a hero walking onto his ground from the west.
+std::string StepOntoGruntsGround(PlaythroughDriver &play) { return LineSteppingEast(play, 20, 17); }
+
+// The first line a map shows as the hero arrives, empty when it says
+// nothing; read, then.
+std::string ArrivalLine(PlaythroughDriver &play)
+{
+	for (int i = 0; i < 2 * PlaythroughDriver::kFramesPerSecond && !play.MessageShown(); i++)
+		play.Frames(1);
+	const std::string line = play.MessageShown() ? play.MessageText() : "";
+	play.Continue();
+	return line;
 }
 
 // With his chooks beaten, Grunt gives up as he says: alive, his ground his
@@ -100,9 +114,45 @@ TEST_F(SidePlaces, TheLadyYieldsHerGladeOnlyToHerDress)
 		play.FollowLink("woods");
 		play.Strike("Lady");
 		EXPECT_FALSE(play.IsAlive("Lady"));
+		// Past where she stood, the dress brought back is answered.
+		EXPECT_EQ("Where the lady stood there is only a wet footprint, and a laugh on the wind: \"Keep the dress. It suits "
+				  "you better.\" The glade lies open.",
+			LineSteppingEast(play, 23, 12));
+		play.Continue();
 		// The glade behind her holds a chicken feed and a cooler.
 		EXPECT_FALSE(GameProgress::FlagId(CollectableFlagFromName("puzzle4")));
 		TakeFindAt(play, "puzzle4", 29, 11);
+	}));
+}
+
+// Each side place says its welcome on the first visit only.
+TEST_F(SidePlaces, EachSidePlaceWelcomesTheHeroOnce)
+{
+	struct Place {
+		const char *map;
+		const char *welcome;
+	};
+	const Place places[] = {
+		{"orchard", "An orchard of old trees. Someone keeps it tidy."},
+		{"woods", "The trees close in. Birds watch from the branches, and a lake lies somewhere ahead."},
+		{"beach", "Salt wind and wet sand. A narrow way climbs the rocks to the west; the sand to the east runs out at the end of "
+				  "the world."},
+		{"cellar", "Cool and quiet. Grandad kept a spare blade in the wine nook, behind the crates."},
+	};
+	ASSERT_TRUE(play.Play([&] {
+		play.NewGame();
+		play.Talk("Home");
+		play.Continue();
+		for (int visit = 1; visit <= 2; visit++)
+			for (const Place &place : places) {
+				SCOPED_TRACE(std::string(place.map) + ", visit " + std::to_string(visit));
+				if (std::string(place.map) == "cellar")
+					play.WalkTo(12, 12); // round to the front of the house
+				play.FollowLink(place.map);
+				EXPECT_EQ(visit == 1 ? place.welcome : "", ArrivalLine(play));
+				play.FollowLink("home");
+				play.Continue();
+			}
 	}));
 }
 
