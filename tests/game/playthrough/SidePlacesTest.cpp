@@ -135,8 +135,8 @@ TEST_F(SidePlaces, EachSidePlaceWelcomesTheHeroOnce)
 	const Place places[] = {
 		{"orchard", "An orchard of old trees. Someone keeps it tidy."},
 		{"woods", "The trees close in. Birds watch from the branches, and a lake lies somewhere ahead."},
-		{"beach", "Salt wind and wet sand. A narrow way climbs the rocks to the west; the sand to the east runs out at the end of "
-				  "the world."},
+		{"beach", "Salt wind and wet sand. A narrow way runs up between the rocks to the west; the sand to the east runs "
+				  "out at the end of the world."},
 		{"cellar", "Cool and quiet. Grandad kept a spare blade in the wine nook, behind the crates."},
 	};
 	ASSERT_TRUE(play.Play([&] {
