@@ -2,8 +2,9 @@
 // only: the woods' lake wets the hero who walks into it (the flag that the
 // won screen's "lakeless" asks after), and the lady of the lake bars her
 // glade to everyone but a hero who brings her dress from the beach, Grunt
-// gives up, alive, once the chooks of his yard are beaten, and Maren takes
-// a "no" for a no and gives her heart-stone once.
+// gives up, alive, once the chooks of his yard are beaten, Maren takes a
+// "no" for a no and gives her heart-stone once, each side place welcomes the
+// hero once, and town's dry well speaks to whoever stands at its rim.
 #include <gtest/gtest.h>
 
 #include "RouteSteps.h"
@@ -305,5 +306,24 @@ TEST_F(SidePlaces, MarenTakesANoForANoAndGivesHerHeartOnce)
 		play.Talk("Maren");
 		play.Continue();
 		EXPECT_EQ(heartsBefore + 2, play.Hero().GetStats().maxHearts) << "her heart-stone is given once";
+	}));
+}
+
+// Town's dry well, up the road: its words meet a hero standing anywhere at
+// its rim, the west side too.
+TEST_F(SidePlaces, TheTownWellSpeaksToWhoeverStandsAtItsRim)
+{
+	ASSERT_TRUE(play.Play([&] {
+		play.NewGame();
+		ClearHome(play);
+		play.FollowLink("town");
+		play.Continue();
+		play.WalkTo(7, 3); // west of the well's mouth
+		play.Frames(10);
+		play.Use();
+		play.WaitUntil([&] { return play.MessageShown(); }, "the well's words", 3.0f);
+		EXPECT_EQ("The old well is dry, and deeper than any rope in town.", play.MessageText());
+		play.Continue();
+		EXPECT_EQ("town", play.MapName());
 	}));
 }
