@@ -145,7 +145,7 @@ TEST_F(TmxReader, SampleMapReadsWholeWithItsScripts)
 		}
 
 		// Objects: the four "mode" chooks stay out below Brutal.
-		EXPECT_EQ(data.objects.size(), 33u);
+		EXPECT_EQ(data.objects.size(), 36u);
 		EXPECT_EQ(data.entityRecords.size(), 25u);
 		for (uint16_t id : {59, 60, 61, 63})
 			EXPECT_EQ(FindById(data.entityRecords, id), nullptr) << id;
@@ -162,13 +162,14 @@ TEST_F(TmxReader, SampleMapReadsWholeWithItsScripts)
 		EXPECT_EQ(maren->y, 9);
 		EXPECT_EQ(maren->key, HashName("maren"));
 		EXPECT_EQ(maren->facing, 1);
-		ASSERT_EQ(maren->commandCount, 4);
+		ASSERT_EQ(maren->commandCount, 5);
 		const MapCommand *script = &data.commands[maren->firstCommand];
 		ExpectCommand(script[0], 3, 50, 52); // her warning until the sword is held
-		ExpectCommand(script[1], 1, 17, 18);
-		ExpectCommand(script[2], 18, 17, script[2].value);
-		EXPECT_STREQ(data.messages[script[2].value].Get(), "My hen Bess has run off again. Will you find her?");
-		EXPECT_EQ(script[3].code, 17u);
+		ExpectCommand(script[1], 1, 75, 77); // her thanks once Bess is home and the stone given
+		ExpectCommand(script[2], 1, 74, 18); // asking after Bess once the hero said yes
+		ExpectCommand(script[3], 18, 17, script[3].value);
+		EXPECT_STREQ(data.messages[script[3].value].Get(), "My hen Bess has run off again. Will you find her?");
+		EXPECT_EQ(script[4].code, 17u);
 
 		const MapObjectDef *well = FindById(data.entityRecords, 40);
 		ASSERT_NE(well, nullptr);

@@ -87,8 +87,8 @@ TEST(OrchardMap, HoldsOneOfEachPropPickupDoorAndSwitch)
 	EXPECT_STREQ(RecordById(orchard, 33)->name.Get(), "puzzle2");
 	EXPECT_STREQ(RecordById(orchard, 31)->name.Get(), "cooler5");
 	EXPECT_STREQ(RecordById(orchard, 34)->name.Get(), "puzzle3");
-	EXPECT_STREQ(RecordById(orchard, 12)->name.Get(), "table");
-	EXPECT_STREQ(RecordById(orchard, 17)->name.Get(), "ground news");
+	// Its news scroll is titled with the garden's own name for it.
+	EXPECT_STREQ(RecordById(orchard, 17)->name.Get(), "Orchard News");
 }
 
 TEST(OrchardMap, ItsHutAndItsRoadsLeadToMapsThatExist)
@@ -110,12 +110,16 @@ TEST(OrchardMap, ItsHutAndItsRoadsLeadToMapsThatExist)
 			back = back || (object.kind == kObjectExit && NameHashEquals(object.key, "orchard"));
 		EXPECT_TRUE(back);
 	}
-	// The older content's copies are the same maps.
+	// The older content's copies are the same maps, their tilesets named
+	// from beside them.
 	for (const char *name : {"orchard.tmx", "orchardhut.tmx"}) {
 		SCOPED_TRACE(name);
 		const std::string maps = ReadWhole((std::string("maps/") + name).c_str());
 		EXPECT_FALSE(maps.empty());
-		EXPECT_EQ(maps, ReadWhole((std::string("mapo/") + name).c_str()));
+		std::string copy = ReadWhole((std::string("mapo/") + name).c_str());
+		for (size_t at = 0; (at = copy.find("source=\"../maps/", at)) != std::string::npos;)
+			copy.erase(at + 8, 8);
+		EXPECT_EQ(maps, copy);
 	}
 }
 

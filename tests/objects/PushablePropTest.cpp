@@ -226,14 +226,14 @@ TEST_F(Pushables, ShippedPushablesRestWhereTheMapsMeantThem)
 	LoadShipped("maps/town.tmx");
 	auto *byThePond = Find<PropCrate>(40);
 	auto *boulder = Find<PropBoulder>(41);
-	auto *drifter = Find<PropCrate>(42);
-	ASSERT_TRUE(byThePond != nullptr && boulder != nullptr && drifter != nullptr);
+	auto *bankCrate = Find<PropCrate>(42);
+	ASSERT_TRUE(byThePond != nullptr && boulder != nullptr && bankCrate != nullptr);
 	EXPECT_EQ(kLevelWater, map.TileAt(byThePond->tile.x, static_cast<int16_t>(byThePond->tile.y + 1)).level);
 
-	// Its "dir" takes the crate west along the pond's bank to the terrace.
-	EXPECT_FLOAT_EQ(-1.0f, drifter->fixedDirection.x);
+	// The crate on the pond's bank rests where it stands until pushed.
+	EXPECT_EQ(Vec3(0.0f), bankCrate->fixedDirection);
 	Frames(240);
-	EXPECT_TRUE(AtCentre(drifter->transform.position, {1, 13}));
+	EXPECT_TRUE(AtCentre(bankCrate->transform.position, {8, 13}));
 
 	// The boulder rolls down the ramp below it and stops at the crate
 	// further down.
