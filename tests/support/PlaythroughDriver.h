@@ -154,7 +154,7 @@ public:
 	// OG mode's fires only light.
 	void RestAtFire(const std::string &name = "");
 	// Falls to the named foe on purpose (PlaythroughFall): walks up to it and
-	// stands by it, neither striking nor rolling, until its blows end the
+	// presses into it, neither striking nor rolling, until its blows end the
 	// hero; then plays on as a player does after a death, through the death
 	// screen and a press at the load screen's "READY" into play on the map
 	// the save starts on, and reads what that map says first.

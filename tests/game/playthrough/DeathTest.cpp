@@ -10,10 +10,8 @@
 
 #include "RouteSteps.h"
 #include "objects/Pickup.h"
-#include "support/MissingDevice.h"
-#include "support/PlaythroughDriver.h"
+#include "support/PlaythroughOnMode.h"
 
-#include <iostream>
 #include <string>
 
 namespace {
@@ -21,17 +19,8 @@ namespace {
 constexpr uint32_t kPlainSword = 43;
 const char *const kYardChook = "yard chook 1"; // at the yard's west end, met alone on every mode
 
-class Death : public testing::TestWithParam<PlayMode> {
+class Death : public PlaythroughOnMode {
 protected:
-	void SetUp() override
-	{
-		std::string whyNot;
-		if (!play.Prepare(whyNot))
-			SKIP_FOR_MISSING_DEVICE() << whyNot;
-	}
-
-	void TearDown() override { std::cout << "[ tally    ] " << GetParam().name << ": " << play.TallyText() << "\n"; }
-
 	// A new game, the sign and Maren's warning, and off Grunt's ground.
 	void BeginAtHome()
 	{
@@ -49,8 +38,10 @@ protected:
 		for (const MapObjectDef &record : play.Scene().GetMap().GetMapData().entityRecords) {
 			if (std::string(record.name.GetOr("")) != "old sword")
 				continue;
+			if (!Entity::IsAlive(record.entity))
+				return false;
 			const auto *sword = dynamic_cast<const Pickup *>(record.entity);
-			return sword != nullptr && Entity::IsAlive(sword) && sword->IsActive() && sword->IsPresent() &&
+			return sword != nullptr && sword->IsActive() && sword->IsPresent() &&
 				play.TileOfEntity("old sword") == PathTile{kHomeSwordX, kHomeSwordY};
 		}
 		return false;
@@ -69,8 +60,6 @@ protected:
 			TakeSword(play);
 		EXPECT_EQ(kPlainSword, play.HeldKind()) << "the sword cannot be had again";
 	}
-
-	PlaythroughDriver play;
 };
 
 TEST_P(Death, BeforeTheFirstFireLeavesTheSwordOnItsSpot)
@@ -130,7 +119,6 @@ TEST_P(Death, AfterAMapChangeWithTheSwordKeepsIt)
 	EXPECT_EQ(1, play.Tally().deaths);
 }
 
-INSTANTIATE_TEST_SUITE_P(, Death, testing::Values(kRelaxed, kIntended, kBrutal, kOgIntended),
-	[](const testing::TestParamInfo<PlayMode> &mode) { return std::string(mode.param.name); });
+INSTANTIATE_TEST_SUITE_P(, Death, testing::Values(kRelaxed, kIntended, kBrutal, kOgIntended), ModeName);
 
 } // namespace
