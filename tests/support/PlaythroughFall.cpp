@@ -9,11 +9,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
-constexpr float kCloseIn = 3.0f;     // world units from the foe where the walk gives way to pressing into it
-constexpr float kPressReach = 0.3f;  // and how near the hero steers to its centre
+constexpr float kPressReach = 0.3f;  // world units from the foe's centre the hero steers to
+constexpr int kNoBlowFrames = 4 * PlaythroughDriver::kFramesPerSecond; // beside it this long unhurt: another side
 constexpr float kReadySeconds = 30.0f; // from the fall to the load screen's "READY"
 constexpr float kPlaySeconds = 15.0f;  // from the press to play on the loaded map
 
@@ -47,10 +48,19 @@ bool PlaythroughFall::DeathScreenShown() const
 
 void PlaythroughFall::FallBeside(float seconds)
 {
-	const int limit = static_cast<int>(seconds * PlaythroughDriver::kFramesPerSecond);
+	const uint64_t last = play.FramesPlayed() + static_cast<uint64_t>(seconds * PlaythroughDriver::kFramesPerSecond);
 	Entity *foe = record.entity;
 	auto dying = [&] { return DeathScreenShown() || !play.Hero().HasHearts() || play.Hero().deathTimer > 0.0f; };
-	for (int frame = 0; frame < limit; frame++) {
+	// Beside it: on its tile or a tile next to it along a row or a column
+	// (across a corner a wall or a step may stand between them).
+	auto beside = [&](const PathTile &tile) {
+		const PathTile there = play.TileOf(*foe);
+		return std::abs(tile.x - there.x) + std::abs(tile.y - there.y) <= 1;
+	};
+	std::set<PathTile> tried; // tiles beside it where it dealt no blow for a while
+	int sinceBlow = 0;
+	int hearts = play.Hearts();
+	while (play.FramesPlayed() < last) {
 		if (DeathScreenShown()) {
 			play.ReleaseMovement();
 			return;
@@ -69,18 +79,23 @@ void PlaythroughFall::FallBeside(float seconds)
 			play.ReadPlainMessage();
 			continue;
 		}
-		const Vec3 at = foe->transform.position;
-		if (FlatDistance(at, play.Hero().transform.position) > kCloseIn) {
+		if (sinceBlow > kNoBlowFrames) {
+			tried.insert(play.HeroTile());
+			sinceBlow = 0;
+		}
+		if (!beside(play.HeroTile()) || tried.count(play.HeroTile()) != 0) {
 			play.ReleaseMovement();
-			play.WalkUntil([&] { return dying() || FlatDistance(foe->transform.position, play.Hero().transform.position) <= kCloseIn; },
-				[&](const PathTile &tile) {
-					const PathTile there = play.TileOf(*foe);
-					return std::abs(tile.x - there.x) <= 1 && std::abs(tile.y - there.y) <= 1 && tile != there;
-				}, what + " to fall to it", seconds, foe);
+			const float left = static_cast<float>(last - play.FramesPlayed()) / PlaythroughDriver::kFramesPerSecond;
+			play.WalkUntil([&] { return dying() || (beside(play.HeroTile()) && tried.count(play.HeroTile()) == 0); },
+				[&](const PathTile &tile) { return beside(tile) && tried.count(tile) == 0 && tile != play.TileOf(*foe); },
+				what + " to fall to it", left, foe);
 			continue;
 		}
+		const Vec3 at = foe->transform.position;
 		play.SteerTo(at.x, at.z, kPressReach);
 		play.Step();
+		sinceBlow = play.Hearts() < hearts ? 0 : sinceBlow + 1;
+		hearts = play.Hearts();
 	}
 	play.ReleaseMovement();
 	play.Fail("the hero still stood after " + std::to_string(static_cast<int>(seconds)) + " s beside " + what);
