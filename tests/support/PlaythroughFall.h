@@ -3,8 +3,8 @@
 // happen: the hero walks up to a named foe and keeps pressing into it,
 // neither striking nor rolling, until its blows end him; the death screen
 // goes by on its own, a press at the load screen's "READY" begins play
-// again, and what the map then says is read. Only the arrow keys and that
-// press are used.
+// again, and what the map then says is read. Only the arrow keys and the
+// action key (to read what is said and at "READY") are pressed.
 #include <string>
 
 class PlaythroughDriver;
