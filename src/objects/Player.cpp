@@ -429,7 +429,8 @@ void Player::StartRoll()
 void Player::Hold(uint32_t kind, const char *name)
 {
 	reholdTimer = 0.0f;
-	uint32_t before = stats.heldKind;
+	const uint32_t before = stats.heldKind;
+	const uint8_t maxHeartsBefore = stats.maxHearts;
 	if (kind == ItemKinds::kWholeHeart || kind == ItemKinds::kHalfHeart) {
 		uint8_t gain = kind == ItemKinds::kWholeHeart ? 2 : 1;
 		stats.maxHearts = static_cast<uint8_t>(std::min<int>(stats.maxHearts + gain, UINT8_MAX));
@@ -449,6 +450,13 @@ void Player::Hold(uint32_t kind, const char *name)
 		if (record != nullptr && record->entity != nullptr && record->entity->lifeState < kLifeRemoved)
 			record->entity->SetActive(true);
 	}
+	// What the hero holds goes into the game's record at once, as a bigger
+	// cooler does, not only when he leaves the map: a weapon's own line may
+	// save it as taken (its pickup does not lie there again), and a save
+	// written before the next map change must hold it in hand too, or the
+	// death that reloads that save finds the weapon nowhere.
+	if (stats.heldKind != before || stats.maxHearts != maxHeartsBefore)
+		GameLink::Get().StorePlayerStats(stats);
 	if (model.IsLoaded())
 		LoadModel();
 }

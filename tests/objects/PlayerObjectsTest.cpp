@@ -172,6 +172,35 @@ TEST_F(PlayerObjectsTest, ASecondWeaponPutsTheFirstBackWhereItLay)
 	EXPECT_EQ(world.link.messages.back(), "You got the Sword of Power!\n");
 }
 
+// What the hero takes in hand goes into the game's record at once, not only
+// when he leaves the map: a save written before that (a weapon's own line
+// marking it taken, a fire) must hold it, or the death that reloads the save
+// finds the weapon in no hand. Taking the same kind in hand again, or an
+// item only shown in hand, records nothing.
+TEST_F(PlayerObjectsTest, WhatTheHeroTakesInHandIsRecordedAtOnce)
+{
+	world.Place(43, 3, 2, 300, "sword");
+	world.Place(46, 4, 2, 301, "zapper");
+	world.Place(37, 5, 2, 302, "coin3");
+	Start();
+	EXPECT_EQ(world.link.statsStored, 0) << "placing the hero takes nothing new in hand";
+	player.OnCollide(world.EntityOf(300));
+	EXPECT_EQ(world.link.statsStored, 1);
+	EXPECT_EQ(world.link.storedStats.heldKind, 43u);
+	player.OnCollide(world.EntityOf(301));
+	EXPECT_EQ(world.link.statsStored, 2);
+	EXPECT_EQ(world.link.storedStats.heldKind, 46u);
+	player.OnCollide(world.EntityOf(302));
+	world.link.messageVisible = false;
+	Frames(22); // the coin's pose ends and the zapper is taken in hand again
+	ASSERT_EQ(HeldInHand(), 46u);
+	EXPECT_EQ(world.link.statsStored, 2);
+	player.GainWeapon(35);
+	EXPECT_EQ(world.link.statsStored, 3);
+	EXPECT_EQ(world.link.storedStats.maxHearts, 10);
+	EXPECT_EQ(world.link.storedStats.heldKind, 46u);
+}
+
 TEST_F(PlayerObjectsTest, DoorsOpenByUseUnlessLockedAndAlwaysToTheKey)
 {
 	MapObjectDef &locked = world.Place(7, 3, 2, 6, "vault");

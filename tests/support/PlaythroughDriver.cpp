@@ -17,6 +17,7 @@
 #include "objects/PropBoulder.h"
 #include "objects/PropSaveSwitch.h"
 #include "support/KeyEvent.h"
+#include "support/PlaythroughFall.h"
 #include "support/PlaythroughFighter.h"
 #include "support/PlaythroughWalk.h"
 #include "support/SharedRenderer.h"
@@ -107,7 +108,7 @@ void PlaythroughDriver::Step()
 	lastHearts = hearts;
 	if (IsSequenceRunning())
 		lastScriptFrame = framesPlayed;
-	if (game.LastScreen() == "died") {
+	if (game.LastScreen() == "died" && !falling) {
 		tally.deaths++;
 		Fail("the hero died");
 	}
@@ -330,7 +331,7 @@ MapObjectDef *PlaythroughDriver::EntityRecordOfKind(uint32_t kind) const
 
 MapObjectDef *PlaythroughDriver::Assailant() const
 {
-	if (fight != nullptr || HeldKind() == 0)
+	if (fight != nullptr || falling || HeldKind() == 0)
 		return nullptr;
 	const Vec3 at = Hero().transform.position;
 	for (MapObjectDef &record : Scene().GetMap().GetMapData().entityRecords) {
@@ -702,6 +703,14 @@ FightReport PlaythroughDriver::StrikeKind(uint32_t kind, float seconds)
 	if (record == nullptr)
 		Fail("no live foe of kind " + std::to_string(kind) + " on " + MapName());
 	return PlaythroughFighter(*this, *record, "the foe of kind " + std::to_string(kind)).Fight(seconds);
+}
+
+void PlaythroughDriver::FallTo(const std::string &foe, float seconds)
+{
+	MapObjectDef *record = EntityRecord(foe);
+	if (record == nullptr || record->entity == nullptr || HasFallen(record->entity))
+		Fail("no standing foe named \"" + foe + "\" on " + MapName());
+	PlaythroughFall(*this, *record, "\"" + foe + "\"").Play(seconds);
 }
 
 void PlaythroughDriver::Push(const std::string &name, uint8_t direction, int tiles, float seconds)

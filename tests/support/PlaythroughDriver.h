@@ -153,6 +153,12 @@ public:
 	// heart back, checked) and lit again: how a careful player mends. The
 	// OG mode's fires only light.
 	void RestAtFire(const std::string &name = "");
+	// Falls to the named foe on purpose (PlaythroughFall): walks up to it and
+	// presses into it, neither striking nor rolling, until its blows end the
+	// hero; then plays on as a player does after a death, through the death
+	// screen and a press at the load screen's "READY" into play on the map
+	// the save starts on, and reads what that map says first.
+	void FallTo(const std::string &foe, float seconds = kDefaultFightSeconds);
 	// Stands still for up to seconds, or until done, fighting whatever
 	// comes at the hero: how a foe drawn out of its corner is met.
 	void StandGuard(float seconds, const std::function<bool()> &done);
@@ -201,6 +207,7 @@ public:
 
 private:
 	// A fight and a walk play frames, steer and plan through the steps below.
+	friend class PlaythroughFall;
 	friend class PlaythroughFighter;
 	friend class PlaythroughWalk;
 
@@ -244,5 +251,6 @@ private:
 	int lastHearts = 0;
 	uint64_t lastScriptFrame = 0; // the last frame a script ran in
 	PlaythroughFighter *fight = nullptr; // the fight running (it may walk to a fire)
+	bool falling = false; // the hero is giving himself up to a foe: no fighting back, the death screen awaited
 	Vec3 lastUseAt = Vec3(-1e6f);  // where the hero stood at the last use pressed
 };

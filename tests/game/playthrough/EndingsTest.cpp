@@ -12,13 +12,11 @@
 #include "game/GameProgress.h"
 #include "map/Missions.h"
 #include "map/TileCode.h"
-#include "support/MissingDevice.h"
-#include "support/PlaythroughDriver.h"
+#include "support/PlaythroughOnMode.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -29,18 +27,10 @@ constexpr uint32_t kDress = 48;
 // The missions of the endings besides the main quest's.
 const char *const kEndingMissions[] = {"end_north", "end_lady", "end_hole", "end_meat", "end_chicken", "end_fr"};
 
-class Endings : public testing::TestWithParam<PlayMode> {
+// The tally printed says what the road to the ending took (none of these
+// roads has an ogre on it).
+class Endings : public PlaythroughOnMode {
 protected:
-	void SetUp() override
-	{
-		std::string whyNot;
-		if (!play.Prepare(whyNot))
-			SKIP_FOR_MISSING_DEVICE() << whyNot;
-	}
-
-	// What the road to the ending took (none of these roads has an ogre on it).
-	void TearDown() override { std::cout << "[ tally    ] " << GetParam().name << ": " << play.TallyText() << "\n"; }
-
 	// Into an ending's link, on to the ending's screen.
 	void WalkOffThrough(const std::string &link, const std::string &screen)
 	{
@@ -89,8 +79,6 @@ protected:
 			play.Choose(0);
 		play.Choose(finalRow);
 	}
-
-	PlaythroughDriver play;
 };
 
 // Off the story's road: the woods' north road runs out of the world.
@@ -215,7 +203,6 @@ TEST_P(Endings, FiveSpeakingTheAshesWord)
 	ExpectOnlyEnding("end_fr");
 }
 
-INSTANTIATE_TEST_SUITE_P(, Endings, testing::Values(kRelaxed, kIntended, kBrutal),
-	[](const testing::TestParamInfo<PlayMode> &mode) { return std::string(mode.param.name); });
+INSTANTIATE_TEST_SUITE_P(, Endings, testing::Values(kRelaxed, kIntended, kBrutal), ModeName);
 
 } // namespace
