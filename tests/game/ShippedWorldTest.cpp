@@ -622,3 +622,10 @@ TEST_F(ShippedWorldTest, AQuestionsAnswerNotItsAskingDecidesWhatFollows)
 					" is switched on by asking a question"});
 	ExpectOnlyListed(found, {"question read"});
 }
+
+TEST_F(ShippedWorldTest, EveryLoadScriptReadsItsFlagsAfterTheyAreLoaded)
+{
+	for (const auto &[name, map] : World().Maps())
+		for (const std::string &read : map.earlyReads)
+			ADD_FAILURE() << name << ": " << read;
+}

@@ -71,6 +71,64 @@ std::string Describe(const MapObjectDef &object)
 	return object.name.IsSet() ? object.name.Get() : "object " + std::to_string(object.id);
 }
 
+const MapObjectDef *ObjectWithId(const TileMapData &data, uint32_t id)
+{
+	for (const MapObjectDef &object : data.objects)
+		if (object.id == id)
+			return &object;
+	for (const MapObjectDef &record : data.entityRecords)
+		if (record.id == id)
+			return &record;
+	return nullptr;
+}
+
+// The groups a script tests, through every object its branches lead to.
+void TestedGroups(const TileMapData &data, const MapObjectDef &start, std::map<int, std::string> &tested)
+{
+	std::set<uint32_t> seen;
+	std::vector<const MapObjectDef *> todo{&start};
+	while (!todo.empty()) {
+		const MapObjectDef *object = todo.back();
+		todo.pop_back();
+		if (object == nullptr || !seen.insert(object->id).second)
+			continue;
+		for (uint16_t i = 0; i < object->commandCount; i++) {
+			const size_t at = static_cast<size_t>(object->firstCommand) + i;
+			if (at >= data.commands.size())
+				break;
+			const MapCommand &command = data.commands[at];
+			if (command.code == kCmdIf || command.code == kCmdIfNot)
+				tested.emplace(command.argument, Describe(*object));
+			if (command.code == kCmdIf || command.code == kCmdIfNot || command.code == kCmdThen)
+				todo.push_back(ObjectWithId(data, command.value));
+		}
+	}
+}
+
+// Load areas run in list order, and a flag's own area switches its group on
+// only when its turn comes: a load script placed before it, or branching to
+// a line that tests the group, reads the flag as never saved.
+void ReadLoadOrder(const TileMapData &data, ShippedMap &into)
+{
+	std::map<int, size_t> flagAreaAt;
+	for (size_t i = 0; i < data.objects.size(); i++)
+		if (data.objects[i].kind == kObjectLoad && data.objects[i].commandCount == 0)
+			flagAreaAt.emplace(static_cast<int>(data.objects[i].id & 0xFF), i);
+	for (size_t i = 0; i < data.objects.size(); i++) {
+		const MapObjectDef &object = data.objects[i];
+		if (object.kind != kObjectLoad || object.commandCount == 0)
+			continue;
+		std::map<int, std::string> tested;
+		TestedGroups(data, object, tested);
+		for (const auto &[group, reader] : tested) {
+			const auto flag = flagAreaAt.find(group);
+			if (flag != flagAreaAt.end() && flag->second > i)
+				into.earlyReads.push_back(Describe(object) + " runs " + reader + ", which tests group " +
+					std::to_string(group) + " before " + Describe(data.objects[flag->second]) + " is loaded");
+		}
+	}
+}
+
 void ReadScript(const TileMapData &data, const MapObjectDef &object, ShippedMap &into)
 {
 	if ((object.flag & 0xFF) != 0)
@@ -251,6 +309,7 @@ void ShippedWorld::Load(const char *folder, bool brutal)
 			}
 			ReadScript(data, record, shipped);
 		}
+		ReadLoadOrder(data, shipped);
 		std::set<int> titled;
 		for (const MapObjectDef &record : data.entityRecords)
 			if (IsOneOf(MapEntityKindFromType(record.type), kReadableKinds))

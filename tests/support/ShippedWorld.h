@@ -45,6 +45,7 @@ struct ShippedMap {
 	std::vector<std::string> tilesets;     // each tileset's source, as written
 	std::set<int> promptGroups;            // groups a question switches on when it is asked
 	std::vector<std::pair<int, std::string>> groupReaders; // a group read (tests, locks, flags), and by what
+	std::vector<std::string> earlyReads;   // a load script reading a flag's group before the flag's load area sets it
 	std::map<std::string, uint32_t> people; // townsfolk by name, with their kind
 	std::vector<std::string> stranded;     // who and what stands where no walk from an arrival reaches
 	std::vector<std::string> unnamed;      // finds placed without the name their count needs
