@@ -1,4 +1,4 @@
-// The black woods and the tower, played: from the hamlet of Blacktotown, in
+// The black woods and the tower, played: from the hamlet of Ashwick, in
 // from the hot lands with a sword in hand, through the woods and the seer's
 // glade, past the black gate and the tower door, up the floors to the throne
 // and Vozaduzurizaz's fall. Only the keys go in: the arrows walk, the action
@@ -432,7 +432,7 @@ void RouteBlackTower(PlaythroughDriver &play)
 	STEP(hike.On("blacktotown"));
 	hike.Read();
 
-	// Blacktotown: a save at the hamlet's fire; the locksmith tells of the
+	// Ashwick: a save at the hamlet's fire; the locksmith tells of the
 	// door and its key; Oswy's charm; the feed on the green; out by the
 	// north gate.
 	STEP(hike.FireAt(20, 8, SDL_SCANCODE_UP, 10, false));
