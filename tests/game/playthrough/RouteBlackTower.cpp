@@ -598,10 +598,13 @@ void RouteBlackTower(PlaythroughDriver &play)
 	// plates: the hall crate on the blue plate opens the store but raises
 	// the blue stones on the stair; the store crate goes out and onto the
 	// red plate, and the hall crate comes off the blue one again.
-	// The sword first: the key's heavy blows knock a minion clean over the
-	// store's wall, where no blade reaches it until the store is open.
+	// The sword first: the rack stands by the stair head, out of the guard's
+	// reach, so the blade is back in hand before anything is fought (the
+	// key's heavy blows would knock a minion clean over the store's wall).
+	const uint8_t heartsAtTheDoor = play.Hero().GetStats().hearts;
 	play.Take("Old sword");
 	STEP(hike.Held() == 43);
+	STEP(play.Hero().GetStats().hearts == heartsAtTheDoor);
 	ClearFloor(play);
 	STEP(hike.Go(13, 4)); // the fire answers from its south side
 	play.RestAtFire();
@@ -627,11 +630,13 @@ void RouteBlackTower(PlaythroughDriver &play)
 	play.Take("dragon8");
 	STEP(hike.OutVia(9, 14, SDL_SCANCODE_DOWN, "towerf3"));
 
-	// The fire at the stair head (out and lit again, for its power), the
-	// guard of the altar, and Quillowen.
+	// The guard of the altar first (on Brutal one walks up to the hearth),
+	// then the fire at the stair head (out and lit again, for its power),
+	// and Quillowen.
 	STEP(hike.Go(13, 3)); // to the hearth
-	play.RestAtFire();
 	ClearFloor(play);
+	STEP(hike.Go(13, 3));
+	play.RestAtFire();
 	play.Take("Quillowen");
 	STEP(hike.Held() == 49);
 	STEP(hike.Go(13, 3));
