@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <queue>
 #include <string>
 #include <vector>
@@ -650,15 +651,36 @@ void RouteBlackTower(PlaythroughDriver &play)
 	ClearFloor(play);
 	STEP(hike.OutVia(7, 16, SDL_SCANCODE_DOWN, "towerf5"));
 
-	// The throne: he comes down to meet the hero, and falls.
+	// The throne, in three stages. Crossing the hall's first line, the lord
+	// speaks from behind his stones and calls his guard out of the walls.
+	const uint64_t throneFrames = play.FramesPlayed();
+	const int throneHurts = play.Tally().heartsLost;
+	auto guardOut = [&] { return hike.EntityOf(50)->IsActive() && hike.EntityOf(51)->IsActive(); };
+	STEP(!guardOut());
 	STEP(hike.Go(7, 3));
 	hike.Read();
 	STEP(play.Flag("towertop"));
+	STEP(guardOut());
 	auto *lord = dynamic_cast<Actor *>(hike.EntityOf(30));
 	STEP(lord != nullptr);
+	STEP(!hike.Lowered(62) && !hike.Lowered(65));
+	ClearFloor(play);
+	STEP(lord->HasHearts() && hike.PathTo(7, 15).empty()); // no way to him yet
+	// The crate down the lane onto the plate by the fire pit, under its lava
+	// balls: the stones before the throne sink.
+	play.Push("Crate", kDirSouth, 3);
+	play.WaitUntil([&] { return hike.Lowered(62) && hike.Lowered(63) && hike.Lowered(64) && hike.Lowered(65); },
+		"the throne's stones to sink", 5.0f);
+	// Up the ramp: he takes up his axe and holds his throne, striking at
+	// whoever comes near; he falls to a blow between his.
+	STEP(hike.Go(7, 13));
+	hike.Read();
+	STEP(lord->GetStats().heldKind == 44);
 	hike.readAfterFight = false;
 	STEP(hike.Fight(lord));
 	STEP(hike.FightNear(40.0f));
+	std::cout << "[ towerf5  ] the throne won in " << play.FramesPlayed() - throneFrames << " frames, "
+			  << play.Tally().heartsLost - throneHurts << " half hearts lost" << std::endl;
 	// The lord and his guard are down: the fall's own lines, the ending
 	// and the count-up follow on the next presses.
 	STEP(hike.Map().IsGroupEnabled(1));
