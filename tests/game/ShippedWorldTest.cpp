@@ -45,10 +45,6 @@ const std::vector<Lack> kStillToBuild = {
 	// the far fields, the mountains, the hot lands and the cold lakes
 	{"far2", "title"}, {"far4", "title"}, {"far41", "title"}, {"far6", "title"},
 	{"mountain2", "title"}, {"mountain4", "title"}, {"mountain4", "line cut"}, {"cold4", "title"},
-	// the black woods and the tower
-	{"blacktotown", "title"}, {"black3", "title"}, {"black4", "title"}, {"black5", "title"},
-	{"tower1", "title"}, {"tower3", "title"}, {"tower32", "title"}, {"towerf1", "title"},
-	{"towerf2", "title"}, {"towerf4", "title"},
 };
 
 struct Violation {

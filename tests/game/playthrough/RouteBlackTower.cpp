@@ -1,4 +1,4 @@
-// The black woods and the tower, played: from the hamlet of Blacktotown, in
+// The black woods and the tower, played: from the hamlet of Ashwick, in
 // from the hot lands with a sword in hand, through the woods and the seer's
 // glade, past the black gate and the tower door, up the floors to the throne
 // and Vozaduzurizaz's fall. Only the keys go in: the arrows walk, the action
@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <queue>
 #include <string>
 #include <vector>
@@ -432,7 +433,7 @@ void RouteBlackTower(PlaythroughDriver &play)
 	STEP(hike.On("blacktotown"));
 	hike.Read();
 
-	// Blacktotown: a save at the hamlet's fire; the locksmith tells of the
+	// Ashwick: a save at the hamlet's fire; the locksmith tells of the
 	// door and its key; Oswy's charm; the feed on the green; out by the
 	// north gate.
 	STEP(hike.FireAt(20, 8, SDL_SCANCODE_UP, 10, false));
@@ -598,10 +599,13 @@ void RouteBlackTower(PlaythroughDriver &play)
 	// plates: the hall crate on the blue plate opens the store but raises
 	// the blue stones on the stair; the store crate goes out and onto the
 	// red plate, and the hall crate comes off the blue one again.
-	// The sword first: the key's heavy blows knock a minion clean over the
-	// store's wall, where no blade reaches it until the store is open.
+	// The sword first: the rack stands by the stair head, out of the guard's
+	// reach, so the blade is back in hand before anything is fought (the
+	// key's heavy blows would knock a minion clean over the store's wall).
+	const uint8_t heartsAtTheDoor = play.Hero().GetStats().hearts;
 	play.Take("Old sword");
 	STEP(hike.Held() == 43);
+	STEP(play.Hero().GetStats().hearts == heartsAtTheDoor);
 	ClearFloor(play);
 	STEP(hike.Go(13, 4)); // the fire answers from its south side
 	play.RestAtFire();
@@ -627,11 +631,13 @@ void RouteBlackTower(PlaythroughDriver &play)
 	play.Take("dragon8");
 	STEP(hike.OutVia(9, 14, SDL_SCANCODE_DOWN, "towerf3"));
 
-	// The fire at the stair head (out and lit again, for its power), the
-	// guard of the altar, and Quillowen.
+	// The guard of the altar first (on Brutal one walks up to the hearth),
+	// then the fire at the stair head (out and lit again, for its power),
+	// and Quillowen.
 	STEP(hike.Go(13, 3)); // to the hearth
-	play.RestAtFire();
 	ClearFloor(play);
+	STEP(hike.Go(13, 3));
+	play.RestAtFire();
 	play.Take("Quillowen");
 	STEP(hike.Held() == 49);
 	STEP(hike.Go(13, 3));
@@ -645,15 +651,36 @@ void RouteBlackTower(PlaythroughDriver &play)
 	ClearFloor(play);
 	STEP(hike.OutVia(7, 16, SDL_SCANCODE_DOWN, "towerf5"));
 
-	// The throne: he comes down to meet the hero, and falls.
+	// The throne, in three stages. Crossing the hall's first line, the lord
+	// speaks from behind his stones and calls his guard out of the walls.
+	const uint64_t throneFrames = play.FramesPlayed();
+	const int throneHurts = play.Tally().heartsLost;
+	auto guardOut = [&] { return hike.EntityOf(50)->IsActive() && hike.EntityOf(51)->IsActive(); };
+	STEP(!guardOut());
 	STEP(hike.Go(7, 3));
 	hike.Read();
 	STEP(play.Flag("towertop"));
+	STEP(guardOut());
 	auto *lord = dynamic_cast<Actor *>(hike.EntityOf(30));
 	STEP(lord != nullptr);
+	STEP(!hike.Lowered(62) && !hike.Lowered(65));
+	ClearFloor(play);
+	STEP(lord->HasHearts() && hike.PathTo(7, 15).empty()); // no way to him yet
+	// The crate down the lane onto the plate by the fire pit, under its lava
+	// balls: the stones before the throne sink.
+	play.Push("Crate", kDirSouth, 3);
+	play.WaitUntil([&] { return hike.Lowered(62) && hike.Lowered(63) && hike.Lowered(64) && hike.Lowered(65); },
+		"the throne's stones to sink", 5.0f);
+	// Up the ramp: he takes up his axe and holds his throne, striking at
+	// whoever comes near; he falls to a blow between his.
+	STEP(hike.Go(7, 13));
+	hike.Read();
+	STEP(lord->GetStats().heldKind == 44);
 	hike.readAfterFight = false;
 	STEP(hike.Fight(lord));
 	STEP(hike.FightNear(40.0f));
+	std::cout << "[ towerf5  ] the throne won in " << play.FramesPlayed() - throneFrames << " frames, "
+			  << play.Tally().heartsLost - throneHurts << " half hearts lost" << std::endl;
 	// The lord and his guard are down: the fall's own lines, the ending
 	// and the count-up follow on the next presses.
 	STEP(hike.Map().IsGroupEnabled(1));
