@@ -5,11 +5,13 @@
 #include "objects/PropFurniture.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 constexpr const char *kOnTableName = "table";
 constexpr const char *kNewsName = "ground news";
+constexpr const char *kNewsEnding = " News"; // a place's news sheet: "Crow Hill News"
 constexpr const char *kScrollTexture = "mats/scroll.png";
 constexpr const char *kNewsTexture = "mats/scroll-news.png";
 constexpr float kOnTableScale = 0.6f;
@@ -22,10 +24,15 @@ constexpr float kTurnPerId = 0.1f;           // loose scrolls lie at angles of t
 
 } // namespace
 
-bool PropScroll::IsNews() const
+bool PropScroll::IsNewsTitle(const char *name)
 {
-	return NameHashEquals(HashName(mapObject->name.GetOr("")), kNewsName);
+	const size_t length = std::strlen(name);
+	const size_t ending = std::strlen(kNewsEnding);
+	return NameHashEquals(HashName(name), kNewsName) ||
+		(length > ending && std::strcmp(name + length - ending, kNewsEnding) == 0);
 }
+
+bool PropScroll::IsNews() const { return IsNewsTitle(mapObject->name.GetOr("")); }
 
 void PropScroll::AddLooks(std::vector<EntityLook> &looks) const
 {

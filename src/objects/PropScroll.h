@@ -4,7 +4,8 @@
 
 // A scroll to read, lying on the ground or on a table. The one named "table"
 // lies on the table beside it and gives up its name, so scripts find the
-// table's own object rather than it; "ground news" is the town's news sheet.
+// table's own object rather than it. A place's news sheet is titled for the
+// place ("Crow Hill News"); the old sheets are named "ground news".
 class PropScroll : public Prop {
 public:
 	static constexpr uint32_t kKind = 15;
@@ -14,7 +15,10 @@ public:
 	void Start() override;
 	void AddLooks(std::vector<EntityLook> &looks) const override;
 
+	// Whether a scroll of this name is a news sheet, which has a texture of
+	// its own.
+	static bool IsNewsTitle(const char *name);
+
 private:
-	// The news sheet has a texture of its own.
 	bool IsNews() const;
 };

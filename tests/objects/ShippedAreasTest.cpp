@@ -15,6 +15,7 @@
 #include "objects/GameLink.h"
 #include "objects/MapEntityFactory.h"
 #include "objects/PropHut.h"
+#include "objects/PropScroll.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ bool LoadArea(const std::string &path, LoadedArea &area, std::string &log)
 		if (object.kind == kObjectExit)
 			area.exits.insert(object.key);
 	for (const MapObjectDef &record : data.entityRecords) {
-		if (record.name.IsSet() && NameEquals(record.name.Get(), "ground news"))
+		if (record.name.IsSet() && dynamic_cast<PropScroll *>(record.entity) != nullptr && PropScroll::IsNewsTitle(record.name.Get()))
 			area.news = true;
 		// A hut's door is the way into the map of its name.
 		if (record.name.IsSet() && dynamic_cast<PropHut *>(record.entity) != nullptr)
