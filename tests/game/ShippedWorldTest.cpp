@@ -43,11 +43,7 @@ const std::vector<Lack> kStillToBuild = {
 	{"home", "line names a key"}, {"home", "question read as answered"},
 	{"orchard", "title"}, {"orchard", "tileset of mapo"}, {"orchardhut", "tileset of mapo"},
 	// town, the north road and the south road
-	{"north2", "title"}, {"nortow3", "title"}, {"town2", "question read as answered"},
-	{"south0", "title"}, {"south4", "title"},
 	// the far fields, the mountains, the hot lands and the cold lakes
-	{"far2", "title"}, {"far4", "title"}, {"far41", "title"}, {"far6", "title"},
-	{"mountain2", "title"}, {"mountain4", "title"}, {"mountain4", "line cut"}, {"cold4", "title"},
 	// the black woods and the tower
 	{"blacktotown", "title"}, {"black3", "title"}, {"black4", "title"}, {"black5", "title"},
 	{"tower1", "title"}, {"tower3", "title"}, {"tower32", "title"}, {"towerf1", "title"},
