@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -95,6 +96,17 @@ const Actor *Wizard(PlaythroughDriver &play)
 	return nullptr;
 }
 
+// The wizard's throw while he winds it up; null while he does not.
+const InteractBehaviour *WizardThrow(PlaythroughDriver &play)
+{
+	const Actor *wizard = Wizard(play);
+	const auto *brain = wizard != nullptr ? dynamic_cast<const AITargetingBehaviour *>(wizard->GetCurrentBehaviour()) : nullptr;
+	const auto *throwing = brain != nullptr && brain->GetState() == AITargetingBehaviour::kStateAttack
+		? dynamic_cast<const InteractBehaviour *>(brain->GetSubBehaviour(AITargetingBehaviour::kStateAttack))
+		: nullptr;
+	return throwing != nullptr && throwing->active == InteractBehaviour::kPhaseWindUp ? throwing : nullptr;
+}
+
 // Seconds until the wizard's ice lands on the hero, as a player sees it
 // coming: a bolt on its way at the hero, or the wizard winding up a throw;
 // a long while when neither.
@@ -115,15 +127,10 @@ float IceLandsIn(PlaythroughDriver &play)
 		if (along > -kIceAside && aside < kIceAside)
 			landsIn = std::min(landsIn, std::max(0.0f, along) / kIceSpeed);
 	}
-	if (const Actor *wizard = Wizard(play)) {
-		const auto *brain = dynamic_cast<const AITargetingBehaviour *>(wizard->GetCurrentBehaviour());
-		const auto *throwing = brain != nullptr && brain->GetState() == AITargetingBehaviour::kStateAttack
-			? dynamic_cast<const InteractBehaviour *>(brain->GetSubBehaviour(AITargetingBehaviour::kStateAttack))
-			: nullptr;
-		if (throwing != nullptr && throwing->active == InteractBehaviour::kPhaseWindUp) {
-			const glm::vec2 to(at.x - wizard->transform.position.x, at.z - wizard->transform.position.z);
-			landsIn = std::min(landsIn, std::max(0.0f, throwing->windUp - throwing->phaseTime) + glm::length(to) / kIceSpeed);
-		}
+	if (const InteractBehaviour *throwing = WizardThrow(play)) {
+		const Vec3 from = Wizard(play)->transform.position;
+		const float flight = glm::length(glm::vec2(at.x - from.x, at.z - from.z)) / kIceSpeed;
+		landsIn = std::min(landsIn, std::max(0.0f, throwing->windUp - throwing->phaseTime) + flight);
 	}
 	return landsIn;
 }
@@ -133,21 +140,36 @@ float IceLandsIn(PlaythroughDriver &play)
 // his is coming, a block (the roll key standing still) when his ice is about
 // to land. Knocked off the ledge, or one more blow from the end, the hero
 // steps back down to the fire by the spring to mend, and climbs up again.
-void FireAcrossTheSpring(PlaythroughDriver &play)
+struct WizardFight {
+	uint64_t frames = 0;
+	int heartsLost = 0; // half hearts
+	int throws = 0;     // his throws at the hero, wind-ups seen
+	int fallbacks = 0;  // walks down to the fire
+};
+
+WizardFight FireAcrossTheSpring(PlaythroughDriver &play)
 {
+	WizardFight fight;
+	const uint64_t start = play.FramesPlayed();
 	int lastHearts = play.Hearts();
 	int hardestBlow = 0;
+	bool windingUp = false;
 	for (int frame = 0; frame < kMostWizardFrames && play.IsAlive("Fire Wizard"); frame++) {
 		if (play.MessageShown()) {
 			play.Continue();
 			continue;
 		}
+		fight.heartsLost += std::max(0, lastHearts - play.Hearts());
 		hardestBlow = std::max(hardestBlow, lastHearts - play.Hearts());
 		lastHearts = play.Hearts();
+		const bool winding = WizardThrow(play) != nullptr;
+		fight.throws += winding && !windingUp ? 1 : 0;
+		windingUp = winding;
 		const PathTile at = play.HeroTile();
 		const bool onLedge = at.y >= kLedgeTop && at.y <= kLedgeTop + 1 && at.x >= kLedgeWest && at.x <= kLedgeWest + 3;
 		if (!onLedge || play.Hearts() <= hardestBlow) {
 			play.WalkTo(kLedgeWest + 1, kLedgeTop + 3);
+			fight.fallbacks++;
 			if (play.Hearts() <= hardestBlow)
 				play.RestAtFire();
 			play.WalkTo(kLedgeWest + 1, kLedgeTop + 3);
@@ -184,6 +206,8 @@ void FireAcrossTheSpring(PlaythroughDriver &play)
 			play.Frames(1);
 		}
 	}
+	fight.frames = play.FramesPlayed() - start;
+	return fight;
 }
 
 // Beats every named foe of the list that still stands on the current map.
@@ -220,7 +244,10 @@ void HotSprings(PlaythroughDriver &play)
 	// ledge below him, in reach of his ice, facing him across the lava.
 	play.WalkTo(kLedgeWest + 1, kLedgeTop + 3);
 	play.WalkTo(kLedgeWest + 1, kLedgeTop + 1);
-	FireAcrossTheSpring(play);
+	const WizardFight wizard = FireAcrossTheSpring(play);
+	std::cout << "[ hot1     ] the fire wizard beaten in " << wizard.frames << " frames, " << wizard.heartsLost
+		<< " half hearts lost, " << wizard.throws << " throws at the hero, " << wizard.fallbacks << " fallbacks\n";
+	EXPECT_GT(wizard.throws, 0) << "his ice never came at the hero on the ledge";
 	if (play.IsAlive("Fire Wizard"))
 		play.Fail("the fire wizard still stands after 90 seconds of the Fury from the ledge");
 	play.Continue();
