@@ -135,11 +135,7 @@ float IceLandsIn(PlaythroughDriver &play)
 	return landsIn;
 }
 
-// The Fury's flame thrown at the wizard from the ledge under his shelf, where
-// his ice meets the hero too: a swing whenever the hero can and no throw of
-// his is coming, a block (the roll key standing still) when his ice is about
-// to land. Knocked off the ledge, or one more blow from the end, the hero
-// steps back down to the fire by the spring to mend, and climbs up again.
+// What the fight with the wizard took, for the route's report.
 struct WizardFight {
 	uint64_t frames = 0;
 	int heartsLost = 0; // half hearts
@@ -147,6 +143,11 @@ struct WizardFight {
 	int fallbacks = 0;  // walks down to the fire
 };
 
+// The Fury's flame thrown at the wizard from the ledge under his shelf, where
+// his ice meets the hero too: a swing whenever the hero can and no throw of
+// his is coming, a block (the roll key standing still) when his ice is about
+// to land. Knocked off the ledge, or one more blow from the end, the hero
+// steps back down to the fire by the spring to mend, and climbs up again.
 WizardFight FireAcrossTheSpring(PlaythroughDriver &play)
 {
 	WizardFight fight;
