@@ -38,14 +38,7 @@ struct Lack {
 	const char *map;
 	const char *what;
 };
-const std::vector<Lack> kStillToBuild = {
-	// town, the north road and the south road
-	{"north2", "title"}, {"nortow3", "title"}, {"town2", "question read as answered"},
-	{"south0", "title"}, {"south4", "title"},
-	// the far fields, the mountains, the hot lands and the cold lakes
-	{"far2", "title"}, {"far4", "title"}, {"far41", "title"}, {"far6", "title"},
-	{"mountain2", "title"}, {"mountain4", "title"}, {"mountain4", "line cut"}, {"cold4", "title"},
-};
+const std::vector<Lack> kStillToBuild = {};
 
 struct Violation {
 	std::string map;

@@ -23,7 +23,7 @@ constexpr uint32_t kFlagPickupKinds[] = {15, 37, 39, 40};
 // Finds whose name is the flag their count needs: coins, coolers, feeds,
 // letters and triangles.
 constexpr uint32_t kCountedFindKinds[] = {37, 39, 40};
-constexpr uint32_t kFireWizardKind = 55; // stands on his island, struck from the shore
+constexpr uint32_t kFireWizardKind = 55; // stands on his shelf over the lava, struck from the ledge below
 constexpr uint32_t kBirdKind = 61;       // flies
 constexpr uint32_t kReadableKinds[] = {15, 18}; // signs and scrolls: their name is the title read
 

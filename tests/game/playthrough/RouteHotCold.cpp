@@ -7,13 +7,21 @@
 #include "game/TalvexGameScene.h"
 #include "map/TileCode.h"
 #include "map/TileMap.h"
+#include "objects/AITargetingBehaviour.h"
+#include "objects/Actor.h"
+#include "objects/FXIceball.h"
+#include "objects/InteractBehaviour.h"
 #include "objects/Party.h"
 #include "objects/PropBlockRaiseLower.h"
 #include "support/PlaythroughDriver.h"
 
 #include <SDL.h>
+#include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -21,6 +29,7 @@ namespace {
 constexpr uint32_t kSword = 43;
 constexpr uint32_t kFireSword = 45;
 constexpr uint32_t kIceSword = 47;
+constexpr uint32_t kFireWizard = 55;
 constexpr uint32_t kTownee = 26; // Hake's kind, a member while he comes along
 // The rock blocks that shut hot1's way east and coldn's way south.
 constexpr std::initializer_list<uint16_t> kSpringBlocks = {20, 21, 22};
@@ -57,6 +66,151 @@ bool BlocksDown(PlaythroughDriver &play, std::initializer_list<uint16_t> ids)
 	return true;
 }
 
+// The fire wizard's shelf: the ledge below it that the hero fights from,
+// four tiles wide and two deep, with its lava edge to the north.
+constexpr int kLedgeWest = 22;
+constexpr int kLedgeTop = 7;
+constexpr float kTileUnits = 2.0f;      // world units of a tile
+constexpr float kBrinkMargin = 1.5f;    // world units kept off the ledge's edge (each swing lunges a little)
+constexpr int kStepBackFrames = 8;      // a step back from the edge
+constexpr float kAimSlack = 1.0f;       // world units the flame's line may pass beside him and still meet him
+constexpr float kFacingNorth = 0.9f;    // the hero faces this far north: straight at the shelf
+// His ice as a player sees it coming.
+constexpr float kIceAside = 2.0f;       // world units: a bolt passing nearer meets the hero
+constexpr float kIceSpeed = 15.0f;      // world units a bolt flies in a second
+constexpr float kNoIce = 1000.0f;       // seconds: nothing coming
+constexpr float kBlockLasts = 0.35f;    // seconds a block raised now keeps ice off
+constexpr float kSwingLeavesOpen = 0.4f; // seconds after a swing before a block can rise
+constexpr float kGuardAgain = 4.0f / PlaythroughDriver::kFramesPerSecond; // a block this near its end is renewed
+constexpr int kMostWizardFrames = 90 * PlaythroughDriver::kFramesPerSecond;
+
+// The fire wizard standing on the current map; null once he has fallen.
+const Actor *Wizard(PlaythroughDriver &play)
+{
+	TalvexGameScene &scene = play.Scene();
+	for (uint16_t i = 0; i < scene.GetEntityCount(); i++) {
+		Entity *entity = scene.GetEntityAt(i);
+		if (IsLivingActor(entity) && static_cast<Actor *>(entity)->GetKind() == kFireWizard)
+			return static_cast<Actor *>(entity);
+	}
+	return nullptr;
+}
+
+// The wizard's throw while he winds it up; null while he does not.
+const InteractBehaviour *WizardThrow(PlaythroughDriver &play)
+{
+	const Actor *wizard = Wizard(play);
+	const auto *brain = wizard != nullptr ? dynamic_cast<const AITargetingBehaviour *>(wizard->GetCurrentBehaviour()) : nullptr;
+	const auto *throwing = brain != nullptr && brain->GetState() == AITargetingBehaviour::kStateAttack
+		? dynamic_cast<const InteractBehaviour *>(brain->GetSubBehaviour(AITargetingBehaviour::kStateAttack))
+		: nullptr;
+	return throwing != nullptr && throwing->active == InteractBehaviour::kPhaseWindUp ? throwing : nullptr;
+}
+
+// Seconds until the wizard's ice lands on the hero, as a player sees it
+// coming: a bolt on its way at the hero, or the wizard winding up a throw;
+// a long while when neither.
+float IceLandsIn(PlaythroughDriver &play)
+{
+	const Vec3 at = play.Hero().transform.position;
+	TalvexGameScene &scene = play.Scene();
+	float landsIn = kNoIce;
+	for (uint16_t i = 0; i < scene.GetEntityCount(); i++) {
+		Entity *entity = scene.GetEntityAt(i);
+		if (dynamic_cast<FXIceball *>(entity) == nullptr || !entity->IsActive())
+			continue;
+		const glm::vec2 to(at.x - entity->transform.position.x, at.z - entity->transform.position.z);
+		const Vec3 forward = entity->transform.GetForward();
+		const glm::vec2 way = glm::normalize(glm::vec2(forward.x, forward.z));
+		const float along = glm::dot(to, way);
+		const float aside = std::fabs(to.x * way.y - to.y * way.x);
+		if (along > -kIceAside && aside < kIceAside)
+			landsIn = std::min(landsIn, std::max(0.0f, along) / kIceSpeed);
+	}
+	if (const InteractBehaviour *throwing = WizardThrow(play)) {
+		const Vec3 from = Wizard(play)->transform.position;
+		const float flight = glm::length(glm::vec2(at.x - from.x, at.z - from.z)) / kIceSpeed;
+		landsIn = std::min(landsIn, std::max(0.0f, throwing->windUp - throwing->phaseTime) + flight);
+	}
+	return landsIn;
+}
+
+// What the fight with the wizard took, for the route's report.
+struct WizardFight {
+	uint64_t frames = 0;
+	int heartsLost = 0; // half hearts
+	int throws = 0;     // his throws at the hero, wind-ups seen
+	int fallbacks = 0;  // walks down to the fire
+};
+
+// The Fury's flame thrown at the wizard from the ledge under his shelf, where
+// his ice meets the hero too: a swing whenever the hero can and no throw of
+// his is coming, a block (the roll key standing still) when his ice is about
+// to land. Knocked off the ledge, or one more blow from the end, the hero
+// steps back down to the fire by the spring to mend, and climbs up again.
+WizardFight FireAcrossTheSpring(PlaythroughDriver &play)
+{
+	WizardFight fight;
+	const uint64_t start = play.FramesPlayed();
+	int lastHearts = play.Hearts();
+	int hardestBlow = 0;
+	bool windingUp = false;
+	for (int frame = 0; frame < kMostWizardFrames && play.IsAlive("Fire Wizard"); frame++) {
+		if (play.MessageShown()) {
+			play.Continue();
+			continue;
+		}
+		fight.heartsLost += std::max(0, lastHearts - play.Hearts());
+		hardestBlow = std::max(hardestBlow, lastHearts - play.Hearts());
+		lastHearts = play.Hearts();
+		const bool winding = WizardThrow(play) != nullptr;
+		fight.throws += winding && !windingUp ? 1 : 0;
+		windingUp = winding;
+		const PathTile at = play.HeroTile();
+		const bool onLedge = at.y >= kLedgeTop && at.y <= kLedgeTop + 1 && at.x >= kLedgeWest && at.x <= kLedgeWest + 3;
+		if (!onLedge || play.Hearts() <= hardestBlow) {
+			play.WalkTo(kLedgeWest + 1, kLedgeTop + 3);
+			fight.fallbacks++;
+			if (play.Hearts() <= hardestBlow)
+				play.RestAtFire();
+			play.WalkTo(kLedgeWest + 1, kLedgeTop + 3);
+			play.WalkTo(kLedgeWest + 1, kLedgeTop + 1);
+			lastHearts = play.Hearts();
+			continue;
+		}
+		const Player &hero = play.Hero();
+		const float landsIn = IceLandsIn(play);
+		const bool free = hero.busyTimer <= 0.0f && hero.GetActionCooldown() <= 0.0f;
+		const bool clear = landsIn > kSwingLeavesOpen;
+		const Actor *wizard = Wizard(play);
+		const float aside = wizard != nullptr ? wizard->transform.position.x - hero.transform.position.x : 0.0f;
+		const Vec3 corner = play.Scene().GetMap().TilePosition(kLedgeWest, kLedgeTop, 0.5f, 0.5f);
+		const float west = corner.x;
+		const float east = west + 3.0f * kTileUnits;
+		const float brink = corner.z - 0.5f * kTileUnits + kBrinkMargin;
+		if (landsIn < kBlockLasts) {
+			if (hero.busyTimer <= kGuardAgain && hero.GetActionCooldown() <= 0.0f)
+				play.Tap(SDL_SCANCODE_LSHIFT, 0);
+			else
+				play.Frames(1);
+		} else if (clear && free && hero.transform.position.z < brink) {
+			play.Hold({SDL_SCANCODE_DOWN}, kStepBackFrames);
+		} else if (clear && free && std::fabs(aside) > kAimSlack &&
+			(aside < 0.0f ? hero.transform.position.x > west : hero.transform.position.x < east)) {
+			// Across the ledge until the flame's line meets him.
+			play.Hold({aside < 0.0f ? SDL_SCANCODE_LEFT : SDL_SCANCODE_RIGHT}, 1);
+		} else if (clear && free && hero.facing.z > -kFacingNorth) {
+			play.Hold({SDL_SCANCODE_UP}, 2);
+		} else if (clear && free) {
+			play.Tap(SDL_SCANCODE_SPACE, 0);
+		} else {
+			play.Frames(1);
+		}
+	}
+	fight.frames = play.FramesPlayed() - start;
+	return fight;
+}
+
 // Beats every named foe of the list that still stands on the current map.
 void BeatAll(PlaythroughDriver &play, std::initializer_list<const char *> foes, float seconds = 90.0f)
 {
@@ -86,17 +240,17 @@ void HotSprings(PlaythroughDriver &play)
 	BeatAll(play, {"Bomb 1", "Bomb 2", "Bomb 3", "Bomb 4"});
 	// The fire by the spring head: a save and full hearts before the wizard.
 	play.SaveAtFire();
-	// No one walks to his island; the Fury's flame crosses the spring. From
-	// the shore, out of reach of his ice, facing him across the lava.
-	play.WalkTo(23, 11);
-	play.WalkTo(23, 10);
-	for (int swing = 0; swing < 120 && play.IsAlive("Fire Wizard"); swing++) {
-		if (play.MessageShown())
-			play.Continue();
-		play.Tap(SDL_SCANCODE_SPACE, 20);
-	}
+	// No one walks to his shelf; the Fury's flame crosses the spring, but
+	// from the shore it breaks on the shelf's rock. Up the ramp onto the
+	// ledge below him, in reach of his ice, facing him across the lava.
+	play.WalkTo(kLedgeWest + 1, kLedgeTop + 3);
+	play.WalkTo(kLedgeWest + 1, kLedgeTop + 1);
+	const WizardFight wizard = FireAcrossTheSpring(play);
+	std::cout << "[ hot1     ] the fire wizard beaten in " << wizard.frames << " frames, " << wizard.heartsLost
+		<< " half hearts lost, " << wizard.throws << " throws at the hero, " << wizard.fallbacks << " fallbacks\n";
+	EXPECT_GT(wizard.throws, 0) << "his ice never came at the hero on the ledge";
 	if (play.IsAlive("Fire Wizard"))
-		play.Fail("the fire wizard still stands after 120 swings of the Fury from the shore");
+		play.Fail("the fire wizard still stands after 90 seconds of the Fury from the ledge");
 	play.Continue();
 	play.WaitUntil([&] { return play.Flag("hotspring"); }, "the springs cooled");
 	play.Continue();

@@ -356,6 +356,24 @@ void RouteTownRoads(PlaythroughDriver &play)
 	play.Talk("Dunn");
 	play.Continue();
 	StepBack(play);
+	// Mother Rook: the answer, not the asking, decides. Told "no", she asks
+	// again on the next visit to her door; told "yes", she tells the road
+	// once and has told all she sees.
+	play.Talk("Mother Rook");
+	play.Answer(false);
+	play.Continue();
+	EXPECT_FALSE(play.Flag("rooktold")) << "a no heard as a yes";
+	StepBack(play);
+	play.Talk("Mother Rook");
+	play.Answer(true);
+	play.Continue();
+	EXPECT_TRUE(play.Flag("rooktold"));
+	StepBack(play);
+	play.Talk("Mother Rook");
+	play.WaitUntil([&] { return play.MessageShown(); }, "Mother Rook's word", 5.0f);
+	EXPECT_EQ(0u, play.MessageText().find("I have told you all I see")) << play.MessageText();
+	play.Continue();
+	StepBack(play);
 	play.FollowLink("hutsmith");
 
 	// The smithy: fell the dead oak for Orla's forge and hand her the axe;
