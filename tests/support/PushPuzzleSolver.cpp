@@ -32,7 +32,7 @@ constexpr float kBoulderStep = 0.3f;    // the rise a rolling boulder still clim
 constexpr float kProbeLift = PushableProp::kProbeLift;
 constexpr int kSolidReach = 3;          // tiles round a placement its collider may cover
 constexpr int kLongestRoll = 256;       // tiles; a boulder turning round for ever stops here
-constexpr size_t kMostStates = 100000; // the search gives up past this
+constexpr size_t kMostStates = 400000; // the search gives up past this
 const PathTile kLost{-1, -1};
 const PathTile kSteps[] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
 
