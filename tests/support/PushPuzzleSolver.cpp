@@ -362,7 +362,10 @@ PushPuzzleSolver::Search PushPuzzleSolver::Run(const State &first, const PathTil
 			break;
 		}
 		ForEachPush(node.state, reach, false, [&](const State &now, const PathTile &stands, const PushMove &move) {
-			const PathTile name = Named(Walk(stands, Solid(now)));
+			// Named by where the hero stands: cheaper than his whole walk,
+			// at the price of meeting a position once for each tile he pushes
+			// it from.
+			const PathTile name = stands;
 			const std::string key = Key(now, name);
 			const int cost[2] = {moves + 1, pushes + move.pushes};
 			auto found = known.find(key);
