@@ -65,10 +65,33 @@ std::string Said(const PushPuzzleSolver &solver, const std::vector<PushMove> &mo
 	return said;
 }
 
+// A puzzle that a wrong first push spoils says so on its map: the plan
+// quotes the map's own words, and each quote is part of a line the map shows.
+void ExpectSaidOnMap(const ShippedWorld &world, const std::string &name, const std::string &answer)
+{
+	const ShippedMap *map = world.Find(name);
+	ASSERT_NE(map, nullptr) << name;
+	std::vector<std::string> quotes;
+	for (size_t open = answer.find('"'); open != std::string::npos; open = answer.find('"', open + 1)) {
+		const size_t close = answer.find('"', open + 1);
+		if (close == std::string::npos)
+			break;
+		quotes.push_back(answer.substr(open + 1, close - open - 1));
+		open = close;
+	}
+	EXPECT_FALSE(quotes.empty()) << name << ": a puzzle a wrong push spoils quotes what its map says about it";
+	for (const std::string &quote : quotes) {
+		bool shown = false;
+		for (const ShippedMap::Written &line : map->lines)
+			shown = shown || line.text.find(quote) != std::string::npos;
+		EXPECT_TRUE(shown) << name << " shows no line with \"" << quote << "\"";
+	}
+}
+
 // Every puzzle of the plan's puzzle table, searched over its map: the fewest
 // moves and pushes and the first pushes that leave it unsolvable are what
-// the table says; and every map with a plate and something to push onto it
-// has its row.
+// the table says, a puzzle a wrong first push spoils says so on its map, and
+// every map with a plate and something to push onto it has its row.
 TEST(PushPuzzles, EveryPuzzleIsWhatThePlanRecords)
 {
 	WorldPlan plan;
@@ -81,6 +104,10 @@ TEST(PushPuzzles, EveryPuzzleIsWhatThePlanRecords)
 	const int pushesColumn = table.Column("pushes");
 	const int deadColumn = table.Column("dead first pushes");
 	ASSERT_TRUE(goalColumn > 0 && movesColumn > 0 && pushesColumn > 0 && deadColumn > 0);
+	const int answerColumn = table.Column("what the map does about them");
+	ASSERT_GT(answerColumn, 0);
+	ShippedWorld world;
+	world.Load();
 	std::set<std::string> listed;
 	for (const std::vector<std::string> &row : table.rows) {
 		listed.insert(row[0]);
@@ -98,9 +125,9 @@ TEST(PushPuzzles, EveryPuzzleIsWhatThePlanRecords)
 		for (const std::string &push : dead)
 			deadSaid += (deadSaid.empty() ? "" : "; ") + push;
 		EXPECT_EQ(dead, ReadPushes(row[static_cast<size_t>(deadColumn)])) << row[0] << ": " << (deadSaid.empty() ? "none" : deadSaid);
+		if (!dead.empty())
+			ExpectSaidOnMap(world, row[0], row[static_cast<size_t>(answerColumn)]);
 	}
-	ShippedWorld world;
-	world.Load();
 	for (const auto &[name, map] : world.Maps()) {
 		if (map.kinds.count(kSwitchKind) != 0 && (map.kinds.count(kCrateKind) != 0 || map.kinds.count(kBoulderKind) != 0)) {
 			EXPECT_EQ(listed.count(name), 1u) << name << " has a plate and a pushable but no row in the puzzle table";
