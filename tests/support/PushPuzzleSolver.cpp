@@ -286,13 +286,6 @@ std::string PushPuzzleSolver::Key(const State &state, const PathTile &hero) cons
 	return key;
 }
 
-PathTile PushPuzzleSolver::Named(const std::vector<char> &walk) const
-{
-	const auto first = std::find(walk.begin(), walk.end(), 1);
-	const int index = first == walk.end() ? 0 : static_cast<int>(first - walk.begin());
-	return {index % width, index / width};
-}
-
 void PushPuzzleSolver::ForEachPush(const State &state, const std::vector<char> &reach, bool oneTile,
 	const std::function<void(const State &, const PathTile &, const PushMove &)> &visit) const
 {
@@ -327,7 +320,7 @@ PushPuzzleSolver::Search PushPuzzleSolver::Run(const State &first, const PathTil
 {
 	struct Node {
 		State state;
-		PathTile hero; // the first tile of the hero's walk, which names it
+		PathTile hero; // where the hero stands
 		int moves = 0;
 		int pushes = 0;
 		int parent = -1;
@@ -337,9 +330,8 @@ PushPuzzleSolver::Search PushPuzzleSolver::Run(const State &first, const PathTil
 	std::unordered_map<std::string, int> known;
 	using Entry = std::tuple<int, int, int>; // moves, pushes, node
 	std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-	const PathTile named = Named(Walk(hero, Solid(first)));
-	nodes.push_back({first, named, 0, 0, -1, {}});
-	known[Key(first, named)] = 0;
+	nodes.push_back({first, hero, 0, 0, -1, {}});
+	known[Key(first, hero)] = 0;
 	open.push({0, 0, 0});
 	Search search;
 	while (!open.empty()) {
@@ -362,22 +354,21 @@ PushPuzzleSolver::Search PushPuzzleSolver::Run(const State &first, const PathTil
 			break;
 		}
 		ForEachPush(node.state, reach, false, [&](const State &now, const PathTile &stands, const PushMove &move) {
-			// Named by where the hero stands: cheaper than his whole walk,
-			// at the price of meeting a position once for each tile he pushes
-			// it from.
-			const PathTile name = stands;
-			const std::string key = Key(now, name);
+			// A position is the pieces and where the hero stands: cheaper than
+			// his whole walk, at the price of meeting a position once for each
+			// tile he pushes it from.
+			const std::string key = Key(now, stands);
 			const int cost[2] = {moves + 1, pushes + move.pushes};
 			auto found = known.find(key);
 			if (found == known.end()) {
 				known[key] = static_cast<int>(nodes.size());
 				open.push({cost[0], cost[1], static_cast<int>(nodes.size())});
-				nodes.push_back({now, name, cost[0], cost[1], index, move});
+				nodes.push_back({now, stands, cost[0], cost[1], index, move});
 				return;
 			}
 			Node &seen = nodes[static_cast<size_t>(found->second)];
 			if (std::make_pair(cost[0], cost[1]) < std::make_pair(seen.moves, seen.pushes)) {
-				seen = {now, name, cost[0], cost[1], index, move};
+				seen = {now, stands, cost[0], cost[1], index, move};
 				open.push({cost[0], cost[1], found->second});
 			}
 		});

@@ -104,8 +104,6 @@ private:
 	bool Push(const State &state, const std::vector<char> &solid, size_t piece, const PathTile &step,
 		PathTile &to) const;
 	std::string Key(const State &state, const PathTile &hero) const;
-	// The first tile of a walk in reading order, which names it.
-	PathTile Named(const std::vector<char> &walk) const;
 	// Every push from a position, the hero's walk given: each move's every length (one tile only
 	// with oneTile), with where it leaves the pieces and the hero.
 	void ForEachPush(const State &state, const std::vector<char> &reach, bool oneTile,
