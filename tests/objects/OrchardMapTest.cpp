@@ -78,6 +78,9 @@ TEST(OrchardMap, HoldsOneOfEachPropPickupDoorAndSwitch)
 	EXPECT_EQ(say->argument, RecordById(orchard, 18)->Group()); // read once, it stands still
 	// A door that answers the blue plate; no door waits on foes the garden lacks.
 	EXPECT_EQ(CommandOf(orchard, *RecordById(orchard, 45), kCmdUnlock)->value, 53);
+	// The pen's back gate opens only from inside, while its plate is held.
+	ASSERT_NE(CommandOf(orchard, *RecordById(orchard, 48), kCmdUnlock), nullptr);
+	EXPECT_EQ(CommandOf(orchard, *RecordById(orchard, 48), kCmdUnlock)->value, 54);
 	for (const MapObjectDef &record : orchard.entityRecords) {
 		const MapCommand *unlock = CommandOf(orchard, record, kCmdUnlock);
 		EXPECT_TRUE(unlock == nullptr || unlock->value != 1) << "record " << record.id;

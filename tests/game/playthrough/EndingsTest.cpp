@@ -181,14 +181,12 @@ TEST_P(Endings, FiveSpeakingTheAshesWord)
 		if (!linked)
 			return;
 		play.FollowLink("cinders");
-		// The long push east along the south road wants the road clear:
-		// the middle crate goes up to the north plate, the east one steps
-		// down and round by the row below to the west plate.
+		// The walled south road: only the middle crate can be reached, from
+		// the pocket below it, so it goes up to the north plate first; then
+		// the road is open to stand behind the other two.
 		play.Push("weight 1", kDirNorth, 9);
-		play.Push("weight 2", kDirSouth, 1);
-		play.Push("weight 3", kDirEast, 15);
-		play.Push("weight 2", kDirWest, 13);
-		play.Push("weight 2", kDirNorth, 1);
+		play.Push("weight 3", kDirWest, 2);
+		play.Push("weight 2", kDirEast, 4);
 		play.WalkInto("Ash ring");
 		play.Use();
 		// A plain question types out slowly; it takes its answer once shown.

@@ -378,9 +378,10 @@ void RouteTownRoads(PlaythroughDriver &play)
 
 	// The smithy: fell the dead oak for Orla's forge and hand her the axe;
 	// she forges the proper blade. The plate in her yard drops the stone at
-	// the foot of the woodpile where the cooler lies; the boulder on the forge
-	// terrace rolls down over the plate unless the charcoal crate, brought
-	// down the lane and across the yard, stands beyond it first.
+	// the foot of the woodpile where the cooler lies; the boulder in the
+	// walled chute rolls down over the plate and out of the chute's foot
+	// unless the charcoal crate, brought down the lane and along the yard's
+	// south row, stands in the foot first.
 	play.Talk("Orla");
 	play.Continue();
 	StepBack(play);
@@ -392,10 +393,11 @@ void RouteTownRoads(PlaythroughDriver &play)
 	ASSERT_EQ(kPlainSword, play.HeldKind());
 	StepBack(play);
 	EXPECT_FALSE(StoneDown(play, "woodpile stone")) << "the woodpile steps are shut before the plate is weighed";
-	play.Push("charcoal crate", kDirSouth, 10);
-	play.Push("charcoal crate", kDirEast, 6);
-	EXPECT_FALSE(StoneDown(play, "woodpile stone")) << "the crate stands beyond the plate, not on it";
-	play.Push("terrace boulder", kDirSouth, 8);
+	play.Push("charcoal crate", kDirWest, 1);
+	play.Push("charcoal crate", kDirSouth, 11);
+	play.Push("charcoal crate", kDirEast, 2);
+	EXPECT_FALSE(StoneDown(play, "woodpile stone")) << "the crate stands at the chute's foot, below the plate";
+	play.Push("chute boulder", kDirSouth, 5);
 	play.WaitUntil([&] { return StoneDown(play, "woodpile stone"); }, "the woodpile stone to sink", 5.0f);
 	play.Take("cooler1");
 	play.FollowLink("town2");

@@ -224,6 +224,9 @@ TEST_F(SidePlaces, TheOldSwordStaysInHandAcrossAQuitBeforeTheYard)
 	}));
 }
 
+// The orchard's key pen opens only by its puzzle: its back gate is locked
+// from outside; the crate on the plate opens its door, and from inside the
+// corner plate swings the back gate, which then opens by hand.
 TEST_F(SidePlaces, TheOrchardCrateHoldsThePenOpenAndTheKeyOpensTheStore)
 {
 	constexpr uint32_t kKey = 42;
@@ -231,9 +234,28 @@ TEST_F(SidePlaces, TheOrchardCrateHoldsThePenOpenAndTheKeyOpensTheStore)
 		play.NewGame();
 		play.FollowLink("orchard");
 		play.Continue();
+		// The pen's back gate has no way in from outside.
+		play.WalkToEntity("back gate");
+		play.Use();
+		play.WaitUntil([&] { return play.MessageShown(); }, "the back gate to answer");
+		EXPECT_EQ("It's locked.", play.MessageText());
+		play.Frames(3 * PlaythroughDriver::kFramesPerSecond);
+		EXPECT_NE(play.HeldKind(), kKey);
+		EXPECT_LE(play.HeroTile().x, 15) << play.Where(); // the pen lies east of its wall
 		play.Push("garden crate", kDirEast, 2);
 		play.Push("garden crate", kDirNorth, 2);
 		TakeToolAt(play, 17, 2, kKey, "the key");
+		// From inside, the plate in the pen's corner swings the back gate;
+		// once it has swung, it opens by hand and stays open.
+		play.WalkTo(18, 2);
+		play.WalkTo(16, 2);
+		play.Hold({SDL_SCANCODE_LEFT}, 10);
+		play.Use();
+		play.Frames(PlaythroughDriver::kFramesPerSecond);
+		constexpr uint8_t kBackGate = 48; // the gate's own group: opened by hand
+		EXPECT_TRUE(play.Scene().GetMap().IsGroupEnabled(kBackGate)) << play.Where();
+		play.Hold({SDL_SCANCODE_LEFT}, PlaythroughDriver::kFramesPerSecond);
+		EXPECT_LT(play.HeroTile().x, 15) << play.Where();
 		play.WalkTo(7, 11);
 		play.Hold({SDL_SCANCODE_LEFT}, 6);
 		play.Tap(SDL_SCANCODE_SPACE, 30);

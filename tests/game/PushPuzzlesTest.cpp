@@ -1,0 +1,138 @@
+#include "support/PushPuzzleSolver.h"
+#include "support/ShippedWorld.h"
+#include "support/WorldPlan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace {
+
+constexpr uint32_t kCrateKind = 2;
+constexpr uint32_t kSwitchKind = 4;
+constexpr uint32_t kBoulderKind = 8;
+
+std::string SourcePath(const char *relative) { return std::string(TALVEX_SOURCE_DIR) + "/" + relative; }
+
+// "held 31, 33, 35; bare 41; reach (17,2); given 44; moving (7,21), (26,19)"
+// as the plan writes a goal.
+PushGoal ReadGoal(const std::string &text)
+{
+	PushGoal goal;
+	std::stringstream parts(text);
+	std::string part;
+	while (std::getline(parts, part, ';')) {
+		const std::regex number("\\d+");
+		const std::regex tile("\\((\\d+),\\s*(\\d+)\\)");
+		const bool reach = part.find("reach") != std::string::npos;
+		if (reach || part.find("moving") != std::string::npos) {
+			for (std::sregex_iterator at(part.begin(), part.end(), tile), end; at != end; ++at)
+				(reach ? goal.reach : goal.moving).push_back({std::stoi((*at)[1]), std::stoi((*at)[2])});
+			continue;
+		}
+		std::vector<int> &into = part.find("bare") != std::string::npos ? goal.bare
+			: part.find("given") != std::string::npos                   ? goal.given
+																		: goal.held;
+		for (std::sregex_iterator at(part.begin(), part.end(), number), end; at != end; ++at)
+			into.push_back(std::stoi(at->str()));
+	}
+	return goal;
+}
+
+std::set<std::string> ReadPushes(const std::string &text)
+{
+	std::set<std::string> pushes;
+	if (text == "none")
+		return pushes;
+	std::stringstream parts(text);
+	std::string part;
+	while (std::getline(parts, part, ';')) {
+		part.erase(0, part.find_first_not_of(' '));
+		part.erase(part.find_last_not_of(' ') + 1);
+		pushes.insert(part);
+	}
+	return pushes;
+}
+
+std::string Said(const PushPuzzleSolver &solver, const std::vector<PushMove> &moves)
+{
+	std::string said;
+	for (const PushMove &move : moves)
+		said += (said.empty() ? "" : ", ") + solver.Describe(move);
+	return said;
+}
+
+// A puzzle that a wrong first push spoils says so on its map: the plan
+// quotes the map's own words, and each quote is part of a line the map shows.
+void ExpectSaidOnMap(const ShippedWorld &world, const std::string &name, const std::string &answer)
+{
+	const ShippedMap *map = world.Find(name);
+	ASSERT_NE(map, nullptr) << name;
+	std::vector<std::string> quotes;
+	for (size_t open = answer.find('"'); open != std::string::npos; open = answer.find('"', open + 1)) {
+		const size_t close = answer.find('"', open + 1);
+		if (close == std::string::npos)
+			break;
+		quotes.push_back(answer.substr(open + 1, close - open - 1));
+		open = close;
+	}
+	EXPECT_FALSE(quotes.empty()) << name << ": a puzzle a wrong push spoils quotes what its map says about it";
+	for (const std::string &quote : quotes) {
+		bool shown = false;
+		for (const ShippedMap::Written &line : map->lines)
+			shown = shown || line.text.find(quote) != std::string::npos;
+		EXPECT_TRUE(shown) << name << " shows no line with \"" << quote << "\"";
+	}
+}
+
+// Every puzzle of the plan's puzzle table, searched over its map: the fewest
+// moves and pushes and the first pushes that leave it unsolvable are what
+// the table says, a puzzle a wrong first push spoils says so on its map, and
+// every map with a plate and something to push onto it has its row.
+TEST(PushPuzzles, EveryPuzzleIsWhatThePlanRecords)
+{
+	WorldPlan plan;
+	ASSERT_TRUE(plan.Read(SourcePath("docs/world.md")));
+	const std::vector<const PlanTable *> tables = plan.TablesStartingWith("puzzle map");
+	ASSERT_EQ(tables.size(), 1u) << "docs/world.md has one puzzle table";
+	const PlanTable &table = *tables.front();
+	const int goalColumn = table.Column("goal");
+	const int movesColumn = table.Column("moves");
+	const int pushesColumn = table.Column("pushes");
+	const int deadColumn = table.Column("dead first pushes");
+	ASSERT_TRUE(goalColumn > 0 && movesColumn > 0 && pushesColumn > 0 && deadColumn > 0);
+	const int answerColumn = table.Column("what the map does about them");
+	ASSERT_GT(answerColumn, 0);
+	ShippedWorld world;
+	world.Load();
+	std::set<std::string> listed;
+	for (const std::vector<std::string> &row : table.rows) {
+		listed.insert(row[0]);
+		PushPuzzleSolver solver(row[0]);
+		ASSERT_TRUE(solver.Loaded()) << row[0];
+		const PushPuzzleSolver::Result found = solver.Solve(ReadGoal(row[static_cast<size_t>(goalColumn)]));
+		EXPECT_TRUE(found.complete) << row[0] << ": too large to search";
+		EXPECT_TRUE(found.solved) << row[0] << ": no solution in " << found.states << " positions";
+		if (!found.solved || !found.complete)
+			continue;
+		EXPECT_EQ(std::to_string(found.moves), row[static_cast<size_t>(movesColumn)]) << row[0] << ": " << Said(solver, found.solution);
+		EXPECT_EQ(std::to_string(found.pushes), row[static_cast<size_t>(pushesColumn)]) << row[0] << ": " << Said(solver, found.solution);
+		const std::set<std::string> dead(found.deadFirstPushes.begin(), found.deadFirstPushes.end());
+		std::string deadSaid;
+		for (const std::string &push : dead)
+			deadSaid += (deadSaid.empty() ? "" : "; ") + push;
+		EXPECT_EQ(dead, ReadPushes(row[static_cast<size_t>(deadColumn)])) << row[0] << ": " << (deadSaid.empty() ? "none" : deadSaid);
+		if (!dead.empty())
+			ExpectSaidOnMap(world, row[0], row[static_cast<size_t>(answerColumn)]);
+	}
+	for (const auto &[name, map] : world.Maps()) {
+		if (map.kinds.count(kSwitchKind) != 0 && (map.kinds.count(kCrateKind) != 0 || map.kinds.count(kBoulderKind) != 0)) {
+			EXPECT_EQ(listed.count(name), 1u) << name << " has a plate and a pushable but no row in the puzzle table";
+		}
+	}
+}
+
+} // namespace
