@@ -14,7 +14,9 @@
 #include "map/MapPreloader.h"
 #include "map/Missions.h"
 #include "map/TileMap.h"
+#include "objects/FXSpawner.h"
 #include "objects/MapEntityFactory.h"
+#include "objects/RoamBehaviour.h"
 #include "game/Achievements.h"
 #include "game/GameProgress.h"
 #include "game/GameService.h"
@@ -363,6 +365,10 @@ void TalvexGame::SetPlayScene()
 
 void TalvexGame::NewGame(uint32_t difficulty, uint8_t og)
 {
+	// A new game plays as the program's first would. The fire texts go on
+	// in turn for the whole run.
+	RoamBehaviour::StartOver();
+	FXSpawner::StartOver();
 	GameProgress::ResetGlobal();
 	GameProgress::SetDifficulty(difficulty);
 	GameProgress::SetRespawnLevel(difficulty);
