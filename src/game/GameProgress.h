@@ -26,7 +26,7 @@ const char *DifficultyName(uint8_t difficulty);
 // from the other save slots to describe them. A save file is this record
 // written field by field; a damaged file is never read over the live game, and
 // the slot it came from is not overwritten until the player starts a new game
-// there.
+// there or its bytes are kept as a save of their own.
 //
 // Map ids and flag ids are 16-bit name hashes; id 0 means none.
 class GameProgress {

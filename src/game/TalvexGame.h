@@ -117,7 +117,8 @@ public:
 	// --- Starting play ---
 	// A fresh game at the difficulty; og plays the original content.
 	void NewGame(uint32_t difficulty, uint8_t og);
-	// Loads the current save slot and plays it.
+	// Loads the live game's last save and plays it: the current slot, or the
+	// other save file a game was loaded from while the slot has not taken it.
 	void ContinueGame();
 	// Plays the current slot starting on the given map.
 	void ContinueWith(uint16_t mapId);
