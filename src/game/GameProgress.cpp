@@ -29,9 +29,9 @@ static std::string currentSlotPath;
 static int currentSlotPathOf = -1;
 // The bytes of the last save, their storage kept for the next one.
 static std::vector<uint8_t> saveBytes;
-// The name, without its ending, that the current slot's game is kept under
-// before the slot's next write; empty when nothing waits to be kept.
-static std::string keepSlotAs;
+// The other save file the live game was loaded from, its last save until
+// the slot is written with it; empty when the slot is the last save.
+static std::string playedFromPath;
 
 static uint8_t SlotBit(uint8_t slot)
 {
@@ -270,7 +270,7 @@ bool GameProgress::IsFresh() { return Current().currentMap == 0; }
 void GameProgress::ResetGlobal()
 {
 	Current().Reset();
-	keepSlotAs.clear();
+	playedFromPath.clear();
 	damagedSlots &= (uint8_t)~SlotBit(currentSaveSlot);
 }
 
@@ -301,7 +301,7 @@ void GameProgress::SetSaveFolder(const char *folder)
 {
 	saveFolder = folder != nullptr ? folder : "";
 	currentSlotPathOf = -1;
-	keepSlotAs.clear();
+	playedFromPath.clear();
 	// What was found damaged was in the old folder.
 	damagedSlots = 0;
 }
@@ -411,9 +411,8 @@ bool GameProgress::LoadCurrentSlot()
 	LogDebug("Loading save from %s...\n", SaveFileName(kCurrentSaveSlot).c_str());
 	if (ReadSlotInto(Current(), kCurrentSaveSlot) == ReadResult::Damaged)
 		return false;
-	// The live game is the slot's own again: nothing of the slot is lost
-	// when it is written.
-	keepSlotAs.clear();
+	// The live game is the slot's own again.
+	playedFromPath.clear();
 	return true;
 }
 
@@ -434,23 +433,34 @@ bool GameProgress::SaveCurrentSlot()
 		Log("Save slot %d could not be read, so it is not overwritten: %s\n", currentSaveSlot + 1, path.c_str());
 		return false;
 	}
-	if (!keepSlotAs.empty()) {
-		if (!KeepSlotGame()) {
-			Log("Save slot %d is not overwritten: its game could not be kept as %s.%s\n", currentSaveSlot + 1,
-				keepSlotAs.c_str(), kSaveExtension);
-			return false;
-		}
-		keepSlotAs.clear();
-	}
-	return Write(path.c_str());
+	if (!Write(path.c_str()))
+		return false;
+	playedFromPath.clear();
+	return true;
 }
 
-void GameProgress::KeepSlotBeforeNextSave(const std::string &keptName)
+void GameProgress::PlayFrom(const char *path)
 {
-	keepSlotAs = keptName;
+	playedFromPath = path != nullptr ? path : "";
 }
 
-bool GameProgress::KeepSlotGame()
+bool GameProgress::LoadLastSave()
+{
+	if (playedFromPath.empty())
+		return LoadCurrentSlot();
+	// Read into a copy, which keeps the pending map and exit span, so that a
+	// file gone or damaged since leaves the live game whole; a missing file
+	// is no fresh game here.
+	GameProgress loaded = Current();
+	if (ReadInto(loaded, playedFromPath.c_str()) != ReadResult::Loaded) {
+		Log("Couldn't read the game back from %s\n", playedFromPath.c_str());
+		return false;
+	}
+	Current() = loaded;
+	return true;
+}
+
+bool GameProgress::KeepSlotGame(const std::string &keptName)
 {
 	const std::string slotPath = SaveFileName(kCurrentSaveSlot);
 	std::vector<uint8_t> bytes;
@@ -468,7 +478,7 @@ bool GameProgress::KeepSlotGame()
 
 	const std::string folder = SaveFolderPath();
 	for (int copy = 1; copy <= kMaxKeptCopies; copy++) {
-		std::string name = keepSlotAs;
+		std::string name = keptName;
 		if (copy > 1)
 			name += " " + std::to_string(copy);
 		name += std::string(".") + kSaveExtension;
@@ -481,9 +491,11 @@ bool GameProgress::KeepSlotGame()
 		if (!WriteFileAtomic(path.c_str(), bytes.data(), bytes.size()))
 			return false;
 		LogDebug("Kept the game of save slot %d as %s\n", currentSaveSlot + 1, path.c_str());
+		// Its bytes are safe in the copy, whether or not they read as a game.
+		damagedSlots &= (uint8_t)~SlotBit(currentSaveSlot);
 		return true;
 	}
-	Log("No free name to keep save slot %d as %s in %s\n", currentSaveSlot + 1, keepSlotAs.c_str(), folder.c_str());
+	Log("No free name to keep save slot %d as %s in %s\n", currentSaveSlot + 1, keptName.c_str(), folder.c_str());
 	return false;
 }
 

@@ -26,7 +26,7 @@ const char *DifficultyName(uint8_t difficulty);
 // from the other save slots to describe them. A save file is this record
 // written field by field; a damaged file is never read over the live game, and
 // the slot it came from is not overwritten until the player starts a new game
-// there.
+// there or its bytes are kept as a save of their own.
 //
 // Map ids and flag ids are 16-bit name hashes; id 0 means none.
 class GameProgress {
@@ -123,18 +123,28 @@ public:
 	static bool LoadCurrentSlot();
 	static bool SelectSlotAndLoad(uint8_t slot);
 	// Writes the current slot, unless its file was found damaged and the
-	// player has not started a new game in it since; then false. The first
-	// write after KeepSlotBeforeNextSave keeps the slot's game first, and
-	// does not write over the slot (false) when that game cannot be kept.
+	// player has not started a new game in it since; then false. A written
+	// slot holds the live game as last saved (LoadLastSave).
 	static bool SaveCurrentSlot();
 	// A game loaded from another save file is played in the current slot,
-	// whose own game would be gone with the slot's next write. Before that
-	// write the slot's file is copied, byte for byte, to keptName + ".sav"
-	// in the save folder (keptName + " 2.sav" and so on when the name is
-	// taken), where the other saves are listed. A missing slot, or one that
-	// holds no game, keeps nothing. Loading the slot, starting a new game or
-	// changing the folder forgets it.
-	static void KeepSlotBeforeNextSave(const std::string &keptName);
+	// whose own game would be gone with the slot's next write. Before
+	// anything else changes, the slot's file is copied, byte for byte, to
+	// keptName + ".sav" in the save folder (keptName + " 2.sav" and so on
+	// when the name is taken), where the other saves are listed. A missing
+	// slot, or one that holds no game, keeps nothing. False, with nothing
+	// written, when the slot's game could not be kept: then the other save
+	// must not be played in the slot. A slot kept whole may be written again
+	// even if its bytes did not read as a game.
+	static bool KeepSlotGame(const std::string &keptName);
+	// The live game was just read from path, another save file: until the
+	// slot is written with it, its last save is that file, not the slot.
+	// Loading the slot, starting a new game or changing the folder forgets it.
+	static void PlayFrom(const char *path);
+	// Makes the live game's last save the live game again: the current slot,
+	// or the other save file it was loaded from while the slot has not been
+	// written with it. False, with the live game left as it was, when that
+	// file cannot be read back whole.
+	static bool LoadLastSave();
 	// The folder the slot files and the other save files live in.
 	static std::string SaveFolderPath();
 	// Writes a fresh game into all three slots, loads slot 0 and resets the
@@ -162,9 +172,6 @@ private:
 	// The whole file at the resolved path; Damaged when it cannot be read.
 	static ReadResult ReadFileBytes(const std::string &fullPath, std::vector<uint8_t> &bytes);
 	static ReadResult ReadInto(GameProgress &record, const char *path);
-	// Copies the current slot's file as KeepSlotBeforeNextSave asked; true
-	// when it was kept or held nothing to keep.
-	static bool KeepSlotGame();
 	// ReadInto on a slot's file, remembering whether the file is damaged.
 	static ReadResult ReadSlotInto(GameProgress &record, uint8_t slot);
 };

@@ -1,9 +1,7 @@
 #include "game/TalvexGame.h"
 
 #include <SDL.h>
-#include <algorithm>
 #include <cstring>
-#include <filesystem>
 
 #include "audio/ModMusicPlayer.h"
 #include "audio/MusicPlayer.h"
@@ -16,7 +14,9 @@
 #include "map/MapPreloader.h"
 #include "map/Missions.h"
 #include "map/TileMap.h"
+#include "objects/FXSpawner.h"
 #include "objects/MapEntityFactory.h"
+#include "objects/RoamBehaviour.h"
 #include "game/Achievements.h"
 #include "game/GameProgress.h"
 #include "game/GameService.h"
@@ -34,7 +34,6 @@
 #include "game/ScreenWinAlt.h"
 #include "game/ScreenWon.h"
 #include "game/TalvexGameScene.h"
-#include "game/UITitleMenu.h"
 
 constexpr int kModeChooksDoor = 2;
 constexpr int kModeOriginalHacks = 1;
@@ -45,7 +44,6 @@ constexpr uint16_t kTitleOverlayMode = 1;
 constexpr float kThemeSongVolume = 0.5f;
 constexpr float kMillisecondsPerSecond = 1000.0f;
 constexpr const char *kDefaultPreloadMap = "maps/town.tmx"; // a slot without a start map shows the town
-constexpr size_t kKeptNumberRoom = 3; // " 99", the number that tells kept games of one name apart
 
 namespace {
 
@@ -59,21 +57,14 @@ TalvexGame::UrlOpener g_urlOpener = &SdlOpenUrl;
 const SaveSlotSummary kEmptySummary{};
 
 // The name a slot's game is kept under when another save file is played in
-// it: "slot 1 before my old run" for "my_old-run.sav", short enough that the
-// other saves page shows it whole, with its number.
-std::string KeptSlotName(uint8_t slot, const char *loadedPath)
+// it: "slot 1 kept", then "slot 1 kept 2" and on (GameProgress::KeepSlotGame
+// numbers them). It names the slot, not the file loaded, so that keeping a
+// kept game does not grow the name, and with its number it is short enough
+// for the other saves list to show it whole.
+std::string KeptSlotName(uint8_t slot)
 {
-	const std::string loadedFile = std::filesystem::path(loadedPath).filename().string();
-	std::string loaded = UITitleMenu::OtherSaveLabel(loadedFile.c_str());
-	if (loaded.empty())
-		loaded = "another save";
-	std::string name = "slot " + std::to_string(slot + 1) + " before " + loaded;
-	name.resize(std::min(name.size(), UITitleMenu::kOtherSaveLabelLength - kKeptNumberRoom));
-	while (!name.empty() && name.back() == ' ')
-		name.pop_back();
-	return name;
+	return "slot " + std::to_string(slot + 1) + " kept";
 }
-
 }
 
 TalvexGame::TalvexGame()
@@ -374,6 +365,10 @@ void TalvexGame::SetPlayScene()
 
 void TalvexGame::NewGame(uint32_t difficulty, uint8_t og)
 {
+	// A new game plays as the program's first would. The fire texts go on
+	// in turn for the whole run.
+	RoamBehaviour::StartOver();
+	FXSpawner::StartOver();
 	GameProgress::ResetGlobal();
 	GameProgress::SetDifficulty(difficulty);
 	GameProgress::SetRespawnLevel(difficulty);
@@ -388,7 +383,9 @@ void TalvexGame::NewGame(uint32_t difficulty, uint8_t og)
 
 void TalvexGame::ContinueGame()
 {
-	GameProgress::LoadCurrentSlot();
+	// The slot, unless the game was loaded from another save that the slot
+	// has not taken yet: never an older game over the one played.
+	GameProgress::LoadLastSave();
 	if (GameProgress::Flag("ending") && !GameProgress::Flag("newgame+")) {
 		uint8_t values[kSettingsSize];
 		memcpy(values, Settings::Instance().Get(), sizeof(values));
@@ -404,7 +401,7 @@ void TalvexGame::ContinueWith(uint16_t mapId)
 	ContinueGame();
 }
 
-bool TalvexGame::LoadGameFrom(const char *path)
+bool TalvexGame::LoadGameFrom(const char *path, std::string *refusal)
 {
 	// Read into a copy (which keeps the pending map and exit span, as a reset
 	// does), so that a missing or damaged file leaves the live game whole. A
@@ -414,12 +411,21 @@ bool TalvexGame::LoadGameFrom(const char *path)
 	GameProgress loaded = GameProgress::Current();
 	if (!GameProgress::Read(loaded, path)) {
 		Log("Couldn't load game from %s\n", path);
+		if (refusal != nullptr)
+			*refusal = "Not loaded: the file can't be read.";
+		return false;
+	}
+	// The slot is written as soon as the first map loads: what it holds
+	// until now is kept first, or the file is not played in it.
+	if (!GameProgress::KeepSlotGame(KeptSlotName(GameProgress::SaveSlot()))) {
+		Log("Couldn't load game from %s: the game of save slot %d could not be kept\n", path,
+			GameProgress::SaveSlot() + 1);
+		if (refusal != nullptr)
+			*refusal = "Not loaded: slot " + std::to_string(GameProgress::SaveSlot() + 1) + " can't be kept.";
 		return false;
 	}
 	GameProgress::Assign(loaded);
-	// The slot is written as soon as the first map loads; what it held
-	// until now must not go with that.
-	GameProgress::KeepSlotBeforeNextSave(KeptSlotName(GameProgress::SaveSlot(), path));
+	GameProgress::PlayFrom(path);
 	StartPlay();
 	return true;
 }

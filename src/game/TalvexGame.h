@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Game.h"
@@ -116,13 +117,17 @@ public:
 	// --- Starting play ---
 	// A fresh game at the difficulty; og plays the original content.
 	void NewGame(uint32_t difficulty, uint8_t og);
-	// Loads the current save slot and plays it.
+	// Loads the live game's last save and plays it: the current slot, or the
+	// other save file a game was loaded from while the slot has not taken it.
 	void ContinueGame();
 	// Plays the current slot starting on the given map.
 	void ContinueWith(uint16_t mapId);
-	// Plays the save file at path. A file that cannot be read starts nothing
-	// and changes neither the live game nor the slot; false then.
-	bool LoadGameFrom(const char *path);
+	// Plays the save file at path in the current slot, once the slot's own
+	// game is kept as a save of its own. A file that cannot be read, or a
+	// slot game that cannot be kept, starts nothing and changes neither the
+	// live game nor the slot: false then, with the player's reason in
+	// refusal when one is given.
+	bool LoadGameFrom(const char *path, std::string *refusal = nullptr);
 	// The common end of every way into play.
 	void StartPlay();
 

@@ -69,7 +69,9 @@ void TalvexGameLink::SetFlagId(uint16_t id, bool on)
 
 bool TalvexGameLink::LoadCurrentSlot()
 {
-	return GameProgress::LoadCurrentSlot();
+	// A game loaded from another save lives in that file until the slot
+	// takes it; the slot's older game must not come back over it.
+	return GameProgress::LoadLastSave();
 }
 
 bool TalvexGameLink::SaveCurrentSlot()

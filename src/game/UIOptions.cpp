@@ -224,8 +224,10 @@ void UIOptions::SetOptionText(uint8_t id, const char *label, const char *descrip
 			continue;
 		if (label != nullptr)
 			CopyText(option.label, UIOption::kLabelSize, label);
-		if (description != nullptr)
+		if (description != nullptr) {
 			CopyText(option.description, UIOption::kDescriptionSize, description);
+			describedIndex = kNoDescription; // shown anew if under the cursor
+		}
 		return;
 	}
 }

@@ -202,8 +202,9 @@ void UITitleMenu::OnSelect(uint8_t id, uint8_t index)
 	TalvexGame &game = TalvexGame::Current();
 	if (id >= kFirstOtherSave) {
 		const size_t entry = (size_t)(id - kFirstOtherSave);
-		if (entry < otherSaves.size())
-			game.LoadGameFrom(otherSaves[entry].c_str());
+		std::string refusal;
+		if (entry < otherSaves.size() && !game.LoadGameFrom(otherSaves[entry].c_str(), &refusal))
+			options.SetOptionText(id, nullptr, refusal.c_str());
 		return;
 	}
 	switch (id) {

@@ -19,6 +19,8 @@ public:
 	// The instance at the next index; the index then moves on, wrapping.
 	// Null only for an empty pool.
 	FXEntity *Next();
+	// The first instance is handed out next again.
+	void Rewind() { next = 0; }
 	uint16_t GetCount() const { return static_cast<uint16_t>(instances.size()); }
 	uint16_t GetNextIndex() const { return next; }
 	FXEntity *At(uint16_t index) const { return index < instances.size() ? instances[index].get() : nullptr; }

@@ -153,6 +153,19 @@ void FXSpawner::DeactivateAll()
 	}
 }
 
+void FXSpawner::StartOver()
+{
+	if (storeGone)
+		return;
+	for (std::unique_ptr<FXPool> &pool : Store().pools) {
+		if (pool == nullptr)
+			continue;
+		pool->Rewind();
+		for (uint16_t i = 0; i < pool->GetCount(); i++)
+			pool->At(i)->hitCooldown = 0.0f;
+	}
+}
+
 void FXSpawner::ForgetEntity(const Entity *entity)
 {
 	if (entity == nullptr || storeGone)

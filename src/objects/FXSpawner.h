@@ -54,6 +54,10 @@ public:
 	static std::unique_ptr<FXEntity> Make(uint32_t kind);
 	// Switches off every listed effect that is added or running.
 	static void DeactivateAll();
+	// For a new game: the pools stay, but each hands out its first instance
+	// next and no instance holds back a hit of the game before, as on the
+	// program's first game.
+	static void StartOver();
 	// Every listed effect drops its pointers to the entity; called before
 	// the entity is freed.
 	static void ForgetEntity(const Entity *entity);

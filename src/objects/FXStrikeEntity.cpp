@@ -62,6 +62,14 @@ void FXStrikeEntity::Launch(Entity *launcher)
 	if (launcher != nullptr)
 		transform.position = launcher->transform.position + launcher->transform.GetForward() * kAhead + kRaise;
 	FXEntity::Launch(launcher);
+	// A strike new to its scene is made ready at once, as one taken again
+	// from the pool goes on at once: every swing can land on the frame it is
+	// swung, however many came before it.
+	if (lifeState == kLifeAdded) {
+		Start();
+		lifeState = kLifeRunning;
+		OnResume();
+	}
 	// A running strike gets no OnResume; its box must still follow the new
 	// swinger rather than point where the old one faced.
 	PlaceBox();

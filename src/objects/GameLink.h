@@ -35,8 +35,9 @@ public:
 	virtual bool IsInGame() { return false; }
 
 	// --- Progress record ---
-	// Makes the current save slot the live game again; false when its file
-	// could not be read back (the live game is then left as it was).
+	// Makes the live game's last save, normally the current save slot, the
+	// live game again; false when it could not be read back (the live game
+	// is then left as it was).
 	virtual bool LoadCurrentSlot() { return false; }
 	virtual void AddDeath() {}
 	virtual void SetPlaySeconds(uint32_t seconds) { (void)seconds; }

@@ -10,7 +10,8 @@ constexpr uint32_t kPlacementSeedFactor = 99;
 constexpr int kDirections = 4;
 constexpr float kArrivalFactor = 2.0f; // of a frame's walk: the point counts as reached
 
-// Shared by every roamer, so that neighbours set off in different directions.
+// Shared by every roamer, so that neighbours set off in different directions;
+// 0 again at every new game.
 uint32_t gDirectionCounter = 0;
 
 } // namespace
@@ -30,6 +31,11 @@ void RoamBehaviour::Begin()
 	PickPoint();
 	pauseTimer = generator.Range(0.0f, meanPause);
 	lastPosition = owner->transform.position;
+}
+
+void RoamBehaviour::StartOver()
+{
+	gDirectionCounter = 0;
 }
 
 void RoamBehaviour::PickPoint()

@@ -18,6 +18,9 @@ public:
 	void OnTouch(Entity *other) override;
 	// A neighbour of the owner's tile on the same level, or home when far.
 	void PickPoint();
+	// Every roamer's first pick starts at the first direction again, as in
+	// the program's first game; a new game asks for it.
+	static void StartOver();
 
 	float meanPause;
 	float pauseSpread;

@@ -146,6 +146,47 @@ TEST_F(MenuTextFitTest, TheTitleMenusPagesFitTheScreen)
 	EXPECT_EQ(7, pages);
 }
 
+// Another save loaded into slot 1 again and again keeps the slot's game
+// each time under a name of its own, until every number is taken and the
+// load is refused: every row of the other saves page fits, and a kept
+// game's row shows its number.
+TEST_F(MenuTextFitTest, KeptGamesRowsFitAndShowTheirNumber)
+{
+	SaveAllSlots();
+	GameProgress::ResetGlobal();
+	GameProgress::SetCurrentMap("home");
+	ASSERT_TRUE(GameProgress::Write(folder.Path("my_old-run.sav").c_str()));
+	const std::string other = folder.Path("my_old-run.sav");
+	std::string refusal;
+	for (int load = 1; load <= 99; load++) {
+		GameProgress::SelectSlotAndLoad(0);
+		ASSERT_TRUE(game.LoadGameFrom(other.c_str(), &refusal)) << load;
+	}
+	GameProgress::SelectSlotAndLoad(0);
+	EXPECT_FALSE(game.LoadGameFrom(other.c_str(), &refusal));
+
+	UITitleMenu menu;
+	menu.Start();
+	menu.OnSelect(UITitleMenu::kOtherSaves, 0);
+	const UIOptions &list = menu.GetOptions();
+	ASSERT_EQ(100u, list.GetOptionCount());
+	std::vector<std::string> kept;
+	for (size_t i = 0; i < list.GetOptionCount(); i++) {
+		const std::string label = list.GetOption(i).label;
+		if (label == "my old run") {
+			menu.OnSelect(list.GetOption(i).id, 0); // refused, and says why
+			EXPECT_STREQ("Not loaded: slot 1 can't be kept.", list.GetOption(i).description);
+		} else
+			kept.push_back(label);
+	}
+	std::sort(kept.begin(), kept.end());
+	for (int n = 1; n <= 99; n++) {
+		const std::string name = n == 1 ? "slot 1 kept" : "slot 1 kept " + std::to_string(n);
+		EXPECT_TRUE(std::binary_search(kept.begin(), kept.end(), name)) << name;
+	}
+	Measure(list, "other saves");
+}
+
 TEST_F(MenuTextFitTest, TheSettingsAndGameplayPagesFitTheScreen)
 {
 	{

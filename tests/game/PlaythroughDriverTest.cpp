@@ -7,12 +7,17 @@
 #include "game/GameProgress.h"
 #include "map/TMXLoader.h"
 #include "map/TileCode.h"
+#include "game/TalvexGameScene.h"
+#include "game/UIOptions.h"
+#include "game/UIPause.h"
+#include "objects/Actor.h"
 #include "objects/Player.h"
 #include "support/MissingDevice.h"
 #include "support/PlaythroughDriver.h"
 #include "support/TempFolder.h"
 
 #include <cstdio>
+#include <sstream>
 
 namespace {
 
@@ -54,6 +59,56 @@ TEST_F(PlaythroughDriverTest, NewGameWalksFromHomeToTownAndTalks)
 		EXPECT_FALSE(said.empty());
 		EXPECT_FALSE(play.MessageShown());
 	}));
+}
+
+// A second new game in one run, begun from the title after quitting the
+// first, plays its first minutes as the first did: the walk to the sword
+// and the fight with the yard's first chook take the same frames and leave
+// the hero and everyone on the map where they were the first time.
+TEST_F(PlaythroughDriverTest, ASecondNewGameInOneRunPlaysAsTheFirst)
+{
+	auto firstMinutes = [&] {
+		std::ostringstream seen;
+		const uint64_t start = play.FramesPlayed();
+		play.NewGame();
+		play.WalkTo(11, 8);
+		play.WaitUntil([&] { return play.HeldKind() == 43; }, "the old sword in hand", 5.0f);
+		seen << "frames " << play.FramesPlayed() - start << (play.MessageShown() ? ": " + play.MessageText() : "") << "\n";
+		play.Continue();
+		const FightReport fight = play.Strike("yard chook 1");
+		const Vec3 hero = play.Hero().transform.position;
+		char where[96];
+		std::snprintf(where, sizeof(where), "%.4f %.4f %.4f", hero.x, hero.y, hero.z);
+		seen << "frames " << play.FramesPlayed() - start << ", hearts " << play.Hearts() << ", hero at " << where
+			 << ", fight " << fight.frames << " frames, " << fight.heartsLost << " half hearts lost\n";
+		if (play.MessageShown())
+			seen << play.MessageText() << "\n";
+		// Everyone else on the map, in the scene's order.
+		for (uint16_t i = 0; i < play.Scene().GetEntityCount(); i++) {
+			const Actor *actor = dynamic_cast<const Actor *>(play.Scene().GetEntityAt(i));
+			if (actor == nullptr || actor == &play.Hero())
+				continue;
+			const Vec3 &p = actor->transform.position;
+			std::snprintf(where, sizeof(where), "%u at %.4f %.4f %.4f, %d hearts", actor->GetKind(), p.x, p.y, p.z,
+				actor->stats.hearts);
+			seen << where << "\n";
+		}
+		return seen.str();
+	};
+	std::string first, second;
+	ASSERT_TRUE(play.Play([&] {
+		first = firstMinutes();
+		// Back to the title by the pause menu's "Quit".
+		play.Tap(SDL_SCANCODE_RETURN, 10);
+		const UIOptions &pause = play.Scene().GetPauseMenu().GetOptions();
+		for (size_t i = 0; i < pause.GetOptionCount() && std::string(pause.GetOption(pause.GetCursor()).label) != "Quit"; i++)
+			play.Tap(SDL_SCANCODE_DOWN, 8);
+		play.Tap(SDL_SCANCODE_RETURN, 8);
+		play.WaitForScreen("title");
+		second = firstMinutes();
+	}));
+	EXPECT_FALSE(first.empty());
+	EXPECT_EQ(first, second);
 }
 
 TEST_F(PlaythroughDriverTest, WalksToTheFarCornersOfHomeOverItsOwnGround)

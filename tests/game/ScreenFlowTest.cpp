@@ -801,7 +801,7 @@ TEST_F(ScreenFlowTest, PauseMenuPushesItsOwnQuestListAndWorldMap)
 TEST_F(ScreenFlowTest, AnotherSavePlayedInASlotKeepsTheSlotsGameToLoadBack)
 {
 	game.buildsPlay = true;
-	const std::string kept = "slot 1 before my old run";
+	const std::string kept = "slot 1 kept";
 	const struct {
 		const char *name;
 		bool slotPlayed; // slot 1 holds a game on woods
@@ -851,8 +851,8 @@ TEST_F(ScreenFlowTest, AnotherSavePlayedInASlotKeepsTheSlotsGameToLoadBack)
 		play = PlaySave(*list, kept);
 		ASSERT_NE(nullptr, play);
 		EXPECT_STREQ("woods", play->GetLoadedAs());
-		// Its own first write keeps the game of my old run in turn.
-		EXPECT_TRUE(TempFolder::Exists(folder.Path("slot 1 before " + kept + ".sav")));
+		// Loading it keeps the game of my old run in turn, numbered.
+		EXPECT_TRUE(TempFolder::Exists(folder.Path(kept + " 2.sav")));
 		game.route.clear();
 	}
 }

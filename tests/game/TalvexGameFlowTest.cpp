@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "game/ScreenWon.h"
 #include "game/Settings.h"
 #include "game/TalvexGame.h"
+#include "objects/PlayerDeath.h"
 #include "map/MapFiles.h"
 #include "map/MapPreloader.h"
 #include "map/TileMap.h"
@@ -268,6 +271,118 @@ TEST_F(TalvexGameFlowTest, LoadGameFromAnUnreadableFileStartsNothing)
 	EXPECT_TRUE(game.LoadGameFrom(folder.Path("good.sav").c_str()));
 	EXPECT_EQ(HashName("town"), GameProgress::Current().currentMap);
 	EXPECT_EQ(Route({"load"}), game.route);
+}
+
+// Another save played in slot 1 while what it needs cannot be written, in
+// several orders of loads, saves, deaths and returns to the title: the
+// slot's game, the other save and what the slot took are never lost, and a
+// death never brings back the slot's older game over the one loaded.
+TEST_F(TalvexGameFlowTest, AnotherSaveLosesNoGameWhenItsWritesFail)
+{
+	const std::string slotFile = GameProgress::SaveFileName(0);
+	const std::string other = folder.Path("my_old-run.sav");
+	const std::string kept = folder.Path("slot 1 kept");
+	enum Step { kLoad, kMapSave, kPlay, kDeath, kQuitAndContinue };
+	const struct {
+		const char *name;
+		bool damagedSlot;     // slot 1's bytes do not read as a game
+		int takenNames;       // kept names already held by files
+		std::vector<std::string> shut; // files whose writes fail before the load
+		bool slotShutAfterLoad;
+		bool loads;
+		bool slotTakesIt;     // the slot ends up holding the loaded game
+	} rows[] = {
+		{"nothing in the way", false, 0, {}, false, true, true},
+		{"99 names taken", false, 99, {}, false, false, false},
+		{"the copy cannot be written", false, 0, {kept + ".sav"}, false, false, false},
+		{"no write works", false, 0, {kept + ".sav", slotFile}, false, false, false},
+		{"the slot cannot be written after the load", false, 0, {}, true, true, false},
+		{"a damaged slot kept whole", true, 0, {}, false, true, true},
+	};
+	const std::vector<Step> orders[] = {
+		{kLoad, kMapSave, kDeath},
+		{kLoad, kMapSave, kPlay, kMapSave, kDeath, kDeath, kQuitAndContinue},
+		{kLoad, kDeath, kPlay, kQuitAndContinue, kDeath},
+	};
+	// A write fails where a folder holds its temporary file's name.
+	auto shutWrites = [](const std::string &file) { std::filesystem::create_directory(file + ".tmp"); };
+	for (const auto &row : rows) {
+		for (size_t order = 0; order < std::size(orders); order++) {
+			SCOPED_TRACE(testing::Message() << row.name << ", order " << order);
+			for (const auto &entry : std::filesystem::directory_iterator(folder.Folder()))
+				std::filesystem::remove_all(entry.path());
+			GameProgress::ResetGlobal();
+			GameProgress::SetCurrentMap("home");
+			GameProgress::SetPlaySeconds(300);
+			ASSERT_TRUE(GameProgress::Write(other.c_str()));
+			GameProgress::ResetGlobal();
+			GameProgress::SetCurrentMap("woods");
+			GameProgress::SetPlaySeconds(500);
+			SaveSlot(0);
+			if (row.damagedSlot)
+				TempFolder::WriteBytes(slotFile, {1, 2, 3});
+			const std::vector<uint8_t> slotGame = TempFolder::ReadBytes(slotFile);
+			const std::vector<uint8_t> otherGame = TempFolder::ReadBytes(other);
+			for (int n = 1; n <= row.takenNames; n++)
+				TempFolder::WriteBytes(kept + (n > 1 ? " " + std::to_string(n) : "") + ".sav", {7});
+			for (const std::string &file : row.shut)
+				shutWrites(file);
+			GameProgress::SelectSlotAndLoad(0); // as the title does
+
+			uint16_t expected = GameProgress::Current().currentMap;
+			uint16_t deaths = 0;
+			for (Step step : orders[order]) {
+				switch (step) {
+				case kLoad: {
+					std::string refusal;
+					ASSERT_EQ(row.loads, game.LoadGameFrom(other.c_str(), &refusal));
+					if (!row.loads) {
+						EXPECT_EQ("Not loaded: slot 1 can't be kept.", refusal);
+						EXPECT_EQ(expected, GameProgress::Current().currentMap);
+						break;
+					}
+					expected = HashName("home");
+					if (row.slotShutAfterLoad)
+						shutWrites(slotFile);
+					break;
+				}
+				case kMapSave: // as a map's load or a fire saves
+					EXPECT_EQ(row.slotTakesIt, GameProgress::SaveCurrentSlot());
+					break;
+				case kPlay:
+					game.Update(60.0f);
+					break;
+				case kDeath: // the player's death, then the death screen's end
+					PlayerDeath::End();
+					game.ContinueGame();
+					deaths++;
+					break;
+				case kQuitAndContinue: // the title loads the slot; "Continue Game"
+					GameProgress::LoadCurrentSlot();
+					game.ContinueGame();
+					if (!row.slotTakesIt)
+						expected = HashName("woods"); // the loaded game never reached the slot
+					break;
+				}
+				if (!row.loads)
+					break; // the player is still on the title
+				EXPECT_EQ(expected, GameProgress::Current().currentMap) << "after step " << step;
+			}
+			// The slot's game is in the slot or kept whole, the other save is
+			// as it was, and what the slot took counts every death.
+			EXPECT_EQ(otherGame, TempFolder::ReadBytes(other));
+			if (!row.slotTakesIt) {
+				EXPECT_EQ(slotGame, TempFolder::ReadBytes(slotFile));
+				continue;
+			}
+			EXPECT_EQ(slotGame, TempFolder::ReadBytes(kept + ".sav"));
+			GameProgress slot;
+			ASSERT_TRUE(GameProgress::ReadSlot(slot, 0));
+			EXPECT_EQ(HashName("home"), slot.currentMap);
+			EXPECT_EQ(deaths, slot.deaths);
+			EXPECT_LE(300u, slot.playSeconds);
+		}
+	}
 }
 
 // Each screen operation hands the game a new scene of its own kind, which

@@ -1,6 +1,7 @@
 #include "objects/FXWorld.h"
 
 #include "engine/collision/Collider.h"
+#include "objects/FXFireball.h"
 #include "objects/FXParticles.h"
 #include "objects/FXSplash.h"
 #include "objects/FXStrikeEntity.h"
@@ -190,8 +191,9 @@ TEST_F(FXWorld, DeactivatingCatchesEveryEffectAndLeavesNoneUnstarted)
 	FXEntity *smoke = FXSpawner::Spawn(hero.get(), kFXKindSmoke, Vec3(0.0f));
 	Frame();
 	smoke->SetActive(false);
-	// Spawned and unloaded at once: not started yet.
-	FXEntity *strike = FXSpawner::Spawn(hero.get(), kFXKindStrikeSword, Vec3(0.0f));
+	// Spawned and unloaded at once: not started yet (a bolt, as a strike
+	// starts at once).
+	FXEntity *strike = FXSpawner::Spawn(hero.get(), kFXKindFireball, Vec3(0.0f));
 	ASSERT_EQ(static_cast<uint32_t>(kLifeAdded), strike->lifeState);
 	FXSpawner::DeactivateAll();
 	for (FXEntity *effect : {dust, smoke, strike}) {
@@ -201,17 +203,17 @@ TEST_F(FXWorld, DeactivatingCatchesEveryEffectAndLeavesNoneUnstarted)
 	EXPECT_EQ(0.0f, strike->age) << "a switched-off effect is not updated";
 	EXPECT_EQ(nullptr, strike->collider) << "nor started";
 
-	// Four more swings wrap the pool round to the unstarted one: it is set up
+	// Four more shots wrap the pool round to the unstarted one: it is set up
 	// before it runs.
 	for (int i = 0; i < 3; i++)
-		FXSpawner::Spawn(hero.get(), kFXKindStrikeSword, Vec3(0.0f));
-	const size_t swishes = sounds.Count("sfx/strsw");
-	EXPECT_EQ(strike, FXSpawner::Spawn(hero.get(), kFXKindStrikeSword, Vec3(0.0f)));
+		FXSpawner::Spawn(hero.get(), kFXKindFireball, Vec3(0.0f));
+	const size_t swishes = sounds.Count("sfx/strike_fire");
+	EXPECT_EQ(strike, FXSpawner::Spawn(hero.get(), kFXKindFireball, Vec3(0.0f)));
 	EXPECT_EQ(static_cast<uint32_t>(kLifeRunning), strike->lifeState);
 	ASSERT_NE(nullptr, strike->collider);
-	EXPECT_FLOAT_EQ(1.3f, strike->collider->size.x);
-	EXPECT_EQ(1, strike->damage);
-	EXPECT_EQ(swishes + 1, sounds.Count("sfx/strsw"));
+	EXPECT_FLOAT_EQ(1.8f, strike->collider->size.x);
+	EXPECT_EQ(FXFireball::kDamage, strike->damage);
+	EXPECT_EQ(swishes + 1, sounds.Count("sfx/strike_fire"));
 }
 
 TEST_F(FXWorld, NoEffectEverHitsWithDamage255)

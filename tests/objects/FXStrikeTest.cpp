@@ -6,6 +6,7 @@
 #include "objects/SpawnFX.h"
 #include "support/GridMap.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -27,6 +28,22 @@ public:
 	int strikes = 0;
 	MapEntity *lastAttacker = nullptr;
 	uint8_t lastDamage = 0;
+};
+
+// Swings an actor's weapon from inside the scene's update, where a swing
+// starts in play, once asked.
+class SwingInUpdate : public Entity {
+public:
+	explicit SwingInUpdate(Actor &swinger) : swinger(swinger) {}
+	void Update(float dt) override
+	{
+		(void)dt;
+		if (asked)
+			swinger.SpawnStrikeFX();
+		asked = false;
+	}
+	Actor &swinger;
+	bool asked = false;
 };
 
 TEST_F(FXWorld, EachWeaponsStrikeStandsBeforeTheSwinger)
@@ -103,6 +120,67 @@ TEST_F(FXWorld, AStrikeHitsAcrossTheHostileLineButNeverItsSwinger)
 		scene.RemoveEntity(target.get());
 		Frame();
 	}
+}
+
+// Every swing of the sword, from the first strikes of the pool to those it
+// hands out again in the same scene and in a later one, hits its chook on
+// the frame it is swung.
+TEST_F(FXWorld, AStrikeTakenAgainHitsOnTheFrameANewOneDoes)
+{
+	auto hero = Spawn(kHeroKind, kFactionPlayer, 6, Vec3(0.0f));
+	Face(*hero, Vec3(1.0f, 0.0f, 0.0f));
+	hero->stats.heldKind = 43;
+	SwingInUpdate hand(*hero);
+	scene.AddEntity(&hand);
+	Scene later;
+	later.state = kSceneActive;
+	const uint16_t strikes = FXSpawner::PoolSize(kFXKindStrikeSword);
+	int firstHit = -1; // of the first swing, a new strike
+	for (int swing = 0; swing < 2 * strikes + 2; swing++) {
+		SCOPED_TRACE(testing::Message() << "swing " << swing);
+		Scene &where = swing < 2 * strikes ? scene : later;
+		if (swing == 2 * strikes) {
+			scene.RemoveEntity(hero.get());
+			scene.RemoveEntity(&hand);
+			later.AddEntity(hero.get());
+			later.AddEntity(&hand);
+		}
+		auto chook = Spawn(kChookKind, kFactionHostile, 6, Vec3(1.6f, 0.0f, 0.0f));
+		if (&where == &later) {
+			scene.RemoveEntity(chook.get());
+			later.AddEntity(chook.get());
+		}
+		hand.asked = true;
+		int hitFrame = -1;
+		for (int frame = 0; frame < 12; frame++) {
+			where.Update(kFXFrame);
+			checker.Check(&where);
+			if (hitFrame < 0 && chook->stats.hearts < 6)
+				hitFrame = frame;
+		}
+		EXPECT_EQ(FXSpawner::FindPool(kFXKindStrikeSword)->At((uint16_t)(swing % strikes))->source, hero.get());
+		if (swing == 0) {
+			firstHit = hitFrame;
+			EXPECT_EQ(0, firstHit) << "a swing lands on the frame it is swung";
+		}
+		EXPECT_EQ(firstHit, hitFrame);
+		where.RemoveEntity(chook.get());
+	}
+	later.RemoveEntity(hero.get());
+	later.RemoveEntity(&hand);
+
+	// A new game: the pool hands out its first strike next, and none holds
+	// back the dust of its first hit for a hit of the game before.
+	FXPool *pool = FXSpawner::FindPool(kFXKindStrikeSword);
+	float heldBack = 0.0f;
+	for (uint16_t i = 0; i < strikes; i++)
+		heldBack = std::max(heldBack, pool->At(i)->hitCooldown);
+	ASSERT_GT(heldBack, 0.0f);
+	ASSERT_NE(0, pool->GetNextIndex());
+	FXSpawner::StartOver();
+	EXPECT_EQ(0, pool->GetNextIndex());
+	for (uint16_t i = 0; i < strikes; i++)
+		EXPECT_EQ(0.0f, pool->At(i)->hitCooldown);
 }
 
 TEST_F(FXWorld, AFireballBurstsAtWhatItTouchesAndCountsTowardTheChain)
