@@ -203,6 +203,13 @@ FightReport PlaythroughFighter::Fight(float seconds)
 			CatchBreath();
 			continue;
 		}
+		if (play.InAWayOut(*foe)) {
+			// Gone into a gap the map is left by (or past the edge): a hero
+			// who follows it there leaves the map, so wait this side of it.
+			play.ReleaseMovement();
+			play.Step();
+			continue;
+		}
 		if (IsOpen(*foe) && InReach(*foe)) {
 			StrikeAt(*foe);
 			continue;

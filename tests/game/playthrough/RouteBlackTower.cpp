@@ -628,7 +628,9 @@ void RouteBlackTower(PlaythroughDriver &play)
 	// Round by the hall's middle, clear of the stair head up to the armoury
 	// (under the OG rules a hero brushing its edge walks back up).
 	play.WalkTo(8, 3);
-	play.Take("dragon8");
+	// A fight that ran up into the mess may have picked the coin up already.
+	if (!play.Flag("dragon8"))
+		play.Take("dragon8");
 	STEP(hike.OutVia(9, 14, SDL_SCANCODE_DOWN, "towerf3"));
 
 	// The guard of the altar first (on Brutal one walks up to the hearth),
