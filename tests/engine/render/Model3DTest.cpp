@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/FileAccess.h"
 #include "engine/core/MathUtil.h"
+#include "engine/core/NameHash.h"
 #include "engine/core/Scene.h"
 #include "engine/render/IqmReader.h"
 #include "engine/render/Mesh.h"
@@ -43,9 +45,10 @@ const Vec3 kRootVertex(1, 0.25f, -0.5f);
 
 class Model3DFiles : public ::testing::Test {
 protected:
+	// name is inside the test's folder, or an absolute path.
 	std::string SaveModel(const std::string &name, const iqmtest::Model &model)
 	{
-		std::string path = folder.Path(name);
+		std::string path = name[0] == '/' ? name : folder.Path(name);
 		TempFolder::WriteBytes(path, iqmtest::Write(model));
 		return path;
 	}
@@ -64,6 +67,29 @@ protected:
 	TempFolder folder;
 	std::string skinned;
 };
+
+// A folder inside the test's own whose path, with its closing '/', hashes as
+// the start of a name does: a name under it keeps the key of the bare name
+// ("models/tri.iqm") that the game loads from its data tree. Empty when no
+// such folder was found.
+std::string HashNeutralFolder(const TempFolder &folder, const std::string &tag)
+{
+	const std::string base = folder.Path(tag) + "/";
+	const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+	const size_t count = sizeof(kLetters) - 1;
+	std::string name(5, ' ');
+	for (size_t n = 0; n < count * count * count * count * count; n++) {
+		for (size_t i = 0, rest = n; i < name.size(); i++, rest /= count)
+			name[i] = kLetters[rest % count];
+		const std::string prefix = base + name + "/";
+		// The prefix leaves no trace on the hash of what follows it.
+		if (HashName((prefix + "A").c_str()) == HashName("A")) {
+			std::filesystem::create_directories(prefix);
+			return prefix;
+		}
+	}
+	return std::string();
+}
 
 // A small opaque white texture of the test's own, at the path.
 bool WriteWhiteTexture(const std::string &path)
@@ -132,6 +158,63 @@ TEST_F(Model3DFiles, InstancesOfOneFilePairShareOneCachedReader)
 	EXPECT_EQ(2, cache.GetUsers(second.GetKey()));
 }
 
+// Pairs of names whose keys meet ("models/npc-pl.iqm" with its animations in
+// "models/blacksmith.iqm", and "models/tri.iqm" alone) each get a reader of
+// their own files, whichever loads first.
+TEST_F(Model3DFiles, PairsSharingACacheKeyEachLoadTheirOwnFiles)
+{
+	const std::string pilgrimName = "models/npc-pl.iqm", smithName = "models/blacksmith.iqm";
+	const std::string triangleName = "models/tri.iqm";
+	const uint16_t key = ModelReaderKey(pilgrimName.c_str(), smithName.c_str());
+	ASSERT_EQ(key, ModelReaderKey(triangleName.c_str(), triangleName.c_str()));
+
+	iqmtest::Model moves = iqmtest::SkinnedModel();
+	moves.vertices.clear();
+	moves.triangles.clear();
+	moves.animations = {{"Run", 4, 1}};
+	iqmtest::Model triangle = iqmtest::SkinnedModel();
+	triangle.vertices.pop_back();
+	triangle.triangles = {{0, 1, 2}};
+	triangle.animations.clear();
+	triangle.frames.clear();
+	triangle.frameCount = 0;
+
+	struct Row {
+		const char *order;
+		const char *folder;
+		bool pilgrimFirst;
+	};
+	const Row rows[] = {{"pilgrim first", "a", true}, {"triangle first", "b", false}};
+	for (const Row &row : rows) {
+		SCOPED_TRACE(row.order);
+		const std::string root = HashNeutralFolder(folder, row.folder);
+		ASSERT_FALSE(root.empty());
+		std::filesystem::create_directories(root + "models");
+		const std::string pilgrimPath = SaveModel(root + pilgrimName, iqmtest::SkinnedModel());
+		const std::string smithPath = SaveModel(root + smithName, moves);
+		const std::string trianglePath = SaveModel(root + triangleName, triangle);
+		ASSERT_EQ(key, ModelReaderKey(pilgrimPath.c_str(), smithPath.c_str()));
+		ASSERT_EQ(key, ModelReaderKey(trianglePath.c_str(), trianglePath.c_str()));
+
+		Model3D pilgrimModel, triangleModel;
+		auto loadPilgrim = [&] { return pilgrimModel.Load(pilgrimPath.c_str(), smithPath.c_str(), 1.0f); };
+		auto loadTriangle = [&] { return triangleModel.LoadSimple(trianglePath.c_str(), 1.0f); };
+		ASSERT_TRUE(row.pilgrimFirst ? loadPilgrim() : loadTriangle());
+		ASSERT_TRUE(row.pilgrimFirst ? loadTriangle() : loadPilgrim());
+		EXPECT_NE(pilgrimModel.GetReader(), triangleModel.GetReader());
+		EXPECT_EQ(key, pilgrimModel.GetKey());
+		EXPECT_EQ(key, triangleModel.GetKey());
+		EXPECT_EQ(4u, pilgrimModel.GetMesh()->GetPositions().size());
+		EXPECT_EQ(3u, triangleModel.GetMesh()->GetPositions().size());
+		EXPECT_NE(nullptr, pilgrimModel.FindAnimation("Run"));
+		EXPECT_EQ(nullptr, triangleModel.FindAnimation("Run"));
+		// A second holder of each shares that one's reader.
+		Model3D again;
+		ASSERT_TRUE(again.LoadSimple(trianglePath.c_str(), 1.0f));
+		EXPECT_EQ(triangleModel.GetReader(), again.GetReader());
+	}
+}
+
 TEST_F(Model3DFiles, FailedLoadsLeaveTheInstanceUnloaded)
 {
 	std::vector<uint8_t> damaged = iqmtest::Write(iqmtest::SkinnedModel());
@@ -170,7 +253,31 @@ TEST_F(Model3DFiles, FailedLoadsLeaveTheInstanceUnloaded)
 		EXPECT_EQ(nullptr, model.FindJoint("B_Hand.L"));
 		model.Update(1.0f);
 		EXPECT_TRUE(model.GetMesh()->GetPositions().empty());
+
+		// Reported once, by the load that tried: the title's preparation and
+		// every later holder fail quietly, without reading the file again.
+		testing::internal::CaptureStdout();
+		EXPECT_FALSE(Model3D::Prepare(row.name.c_str(), row.name.c_str()));
+		Model3D later;
+		EXPECT_FALSE(later.LoadSimple(row.name.c_str(), 1.0f));
+		EXPECT_EQ("", testing::internal::GetCapturedStdout());
+		EXPECT_FALSE(later.IsLoaded());
 	}
+
+	// The title's preparation tries a missing model first; the log names it
+	// once for the whole run, whoever loads it later.
+	const std::string gone = folder.Path("gone.iqm");
+	testing::internal::CaptureStdout();
+	EXPECT_FALSE(Model3D::Prepare(gone.c_str(), gone.c_str()));
+	Model3D warm, held;
+	EXPECT_FALSE(warm.LoadSimple(gone.c_str(), 1.0f));
+	EXPECT_FALSE(held.LoadSimple(gone.c_str(), 1.0f));
+	const std::string log = testing::internal::GetCapturedStdout();
+	const std::string line = "Can't read model: " + gone + "\n";
+	const size_t first = log.find(line);
+	EXPECT_NE(std::string::npos, first) << log;
+	EXPECT_EQ(std::string::npos, log.find(line, first + 1)) << log;
+	EXPECT_EQ(std::string::npos, log.find(gone, first + line.size())) << log;
 
 	// A missing animation file still loads the model, with its own animations.
 	Model3D model;
