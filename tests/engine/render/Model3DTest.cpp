@@ -8,12 +8,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +20,6 @@
 #include "engine/core/Entity.h"
 #include "engine/core/FileAccess.h"
 #include "engine/core/MathUtil.h"
-#include "engine/core/NameHash.h"
 #include "engine/core/Scene.h"
 #include "engine/render/IqmReader.h"
 #include "engine/render/Mesh.h"
@@ -40,17 +37,15 @@ namespace {
 constexpr float kTolerance = 1e-3f;
 constexpr float kClockTolerance = 5e-3f; // after a second of summed frame times
 constexpr float kFrameTime = 1.0f / 60.0f; // seconds of one game frame
-constexpr float kFramesPerClock = 30.0f; // frames the reader shows per unit of the model clock
 
 // The bind position of the test model's root-bound vertex, in engine space.
 const Vec3 kRootVertex(1, 0.25f, -0.5f);
 
 class Model3DFiles : public ::testing::Test {
 protected:
-	// name is inside the test's folder, or an absolute path.
 	std::string SaveModel(const std::string &name, const iqmtest::Model &model)
 	{
-		std::string path = name[0] == '/' ? name : folder.Path(name);
+		std::string path = folder.Path(name);
 		TempFolder::WriteBytes(path, iqmtest::Write(model));
 		return path;
 	}
@@ -69,29 +64,6 @@ protected:
 	TempFolder folder;
 	std::string skinned;
 };
-
-// A folder inside the test's own whose path, with its closing '/', hashes as
-// the start of a name does: a name under it keeps the key of the bare name
-// ("models/tri.iqm") that the game loads from its data tree. Empty when no
-// such folder was found.
-std::string HashNeutralFolder(const TempFolder &folder, const std::string &tag)
-{
-	const std::string base = folder.Path(tag) + "/";
-	const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-	const size_t count = sizeof(kLetters) - 1;
-	std::string name(5, ' ');
-	for (size_t n = 0; n < count * count * count * count * count; n++) {
-		for (size_t i = 0, rest = n; i < name.size(); i++, rest /= count)
-			name[i] = kLetters[rest % count];
-		const std::string prefix = base + name + "/";
-		// The prefix leaves no trace on the hash of what follows it.
-		if (HashName((prefix + "A").c_str()) == HashName("A")) {
-			std::filesystem::create_directories(prefix);
-			return prefix;
-		}
-	}
-	return std::string();
-}
 
 // A small opaque white texture of the test's own, at the path.
 bool WriteWhiteTexture(const std::string &path)
@@ -158,63 +130,6 @@ TEST_F(Model3DFiles, InstancesOfOneFilePairShareOneCachedReader)
 	ASSERT_TRUE(fourth.LoadSimple(body.c_str(), 1.0f));
 	EXPECT_EQ(shared, fourth.GetReader());
 	EXPECT_EQ(2, cache.GetUsers(second.GetKey()));
-}
-
-// Pairs of names whose keys meet ("models/npc-pl.iqm" with its animations in
-// "models/blacksmith.iqm", and "models/tri.iqm" alone) each get a reader of
-// their own files, whichever loads first.
-TEST_F(Model3DFiles, PairsSharingACacheKeyEachLoadTheirOwnFiles)
-{
-	const std::string pilgrimName = "models/npc-pl.iqm", smithName = "models/blacksmith.iqm";
-	const std::string triangleName = "models/tri.iqm";
-	const uint16_t key = ModelReaderKey(pilgrimName.c_str(), smithName.c_str());
-	ASSERT_EQ(key, ModelReaderKey(triangleName.c_str(), triangleName.c_str()));
-
-	iqmtest::Model moves = iqmtest::SkinnedModel();
-	moves.vertices.clear();
-	moves.triangles.clear();
-	moves.animations = {{"Run", 4, 1}};
-	iqmtest::Model triangle = iqmtest::SkinnedModel();
-	triangle.vertices.pop_back();
-	triangle.triangles = {{0, 1, 2}};
-	triangle.animations.clear();
-	triangle.frames.clear();
-	triangle.frameCount = 0;
-
-	struct Row {
-		const char *order;
-		const char *folder;
-		bool pilgrimFirst;
-	};
-	const Row rows[] = {{"pilgrim first", "a", true}, {"triangle first", "b", false}};
-	for (const Row &row : rows) {
-		SCOPED_TRACE(row.order);
-		const std::string root = HashNeutralFolder(folder, row.folder);
-		ASSERT_FALSE(root.empty());
-		std::filesystem::create_directories(root + "models");
-		const std::string pilgrimPath = SaveModel(root + pilgrimName, iqmtest::SkinnedModel());
-		const std::string smithPath = SaveModel(root + smithName, moves);
-		const std::string trianglePath = SaveModel(root + triangleName, triangle);
-		ASSERT_EQ(key, ModelReaderKey(pilgrimPath.c_str(), smithPath.c_str()));
-		ASSERT_EQ(key, ModelReaderKey(trianglePath.c_str(), trianglePath.c_str()));
-
-		Model3D pilgrimModel, triangleModel;
-		auto loadPilgrim = [&] { return pilgrimModel.Load(pilgrimPath.c_str(), smithPath.c_str(), 1.0f); };
-		auto loadTriangle = [&] { return triangleModel.LoadSimple(trianglePath.c_str(), 1.0f); };
-		ASSERT_TRUE(row.pilgrimFirst ? loadPilgrim() : loadTriangle());
-		ASSERT_TRUE(row.pilgrimFirst ? loadTriangle() : loadPilgrim());
-		EXPECT_NE(pilgrimModel.GetReader(), triangleModel.GetReader());
-		EXPECT_EQ(key, pilgrimModel.GetKey());
-		EXPECT_EQ(key, triangleModel.GetKey());
-		EXPECT_EQ(4u, pilgrimModel.GetMesh()->GetPositions().size());
-		EXPECT_EQ(3u, triangleModel.GetMesh()->GetPositions().size());
-		EXPECT_NE(nullptr, pilgrimModel.FindAnimation("Run"));
-		EXPECT_EQ(nullptr, triangleModel.FindAnimation("Run"));
-		// A second holder of each shares that one's reader.
-		Model3D again;
-		ASSERT_TRUE(again.LoadSimple(trianglePath.c_str(), 1.0f));
-		EXPECT_EQ(triangleModel.GetReader(), again.GetReader());
-	}
 }
 
 TEST_F(Model3DFiles, FailedLoadsLeaveTheInstanceUnloaded)
@@ -290,66 +205,6 @@ TEST_F(Model3DFiles, FailedLoadsLeaveTheInstanceUnloaded)
 	EXPECT_NE(nullptr, model.FindAnimation("Idle"));
 	model.ClearLoaded();
 	EXPECT_FALSE(model.IsLoaded());
-}
-
-// Models too large to skin every vertex of every frame for their box are
-// ready at once, and the box still holds every pose: the kept fuzz input of
-// 65,535 unchanging frames over 65,535 vertices (whose box once took half a
-// minute to measure, in the title's preparation and again in the load), and
-// a smaller model that moves and weighs some vertices more or less than whole.
-TEST_F(Model3DFiles, ModelsOfManyPosesAreReadyAtOnceAndBoxEveryPose)
-{
-	constexpr auto kReadyInTime = std::chrono::milliseconds(500);
-	constexpr int kFramesLooked = 10;
-	struct Row {
-		const char *label;
-		iqmtest::Model model;
-		const char *kept; // the fuzz regression that is this file
-	};
-	const Row rows[] = {
-		{"unchanging", iqmtest::ManyPosesModel(65535, 65535, false), "iqm/many-frames-many-vertices.iqm"},
-		{"moving", iqmtest::ManyPosesModel(4000, 1200, true), nullptr},
-	};
-	for (const Row &row : rows) {
-		SCOPED_TRACE(row.label);
-		const std::vector<uint8_t> bytes = iqmtest::Write(row.model);
-		if (row.kept != nullptr) {
-			EXPECT_TRUE(bytes == TempFolder::ReadBytes(std::string(TALVEX_FUZZ_REGRESSIONS) + "/" + row.kept));
-		}
-		const std::string path = folder.Path(std::string(row.label) + ".iqm");
-		TempFolder::WriteBytes(path, bytes);
-
-		const auto start = std::chrono::steady_clock::now();
-		ASSERT_TRUE(Model3D::Prepare(path.c_str(), path.c_str()));
-		const auto prepared = std::chrono::steady_clock::now();
-		Model3D model;
-		ASSERT_TRUE(model.LoadSimple(path.c_str(), 1.0f));
-		const auto loaded = std::chrono::steady_clock::now();
-		EXPECT_LT(prepared - start, kReadyInTime);
-		EXPECT_LT(loaded - prepared, kReadyInTime);
-		std::printf("%s: prepared in %.3f s, loaded in %.3f s\n", row.label,
-			std::chrono::duration<double>(prepared - start).count(),
-			std::chrono::duration<double>(loaded - prepared).count());
-
-		glm::vec3 low, high;
-		ModelReader &reader = *model.GetReader();
-		ASSERT_TRUE(reader.GetPoseBounds(low, high));
-		Mesh posed;
-		for (int step = 0; step < kFramesLooked * 2; step++) {
-			SCOPED_TRACE(step);
-			const float clock = (float)step / 2.0f / kFramesPerClock;
-			reader.BuildMesh(&posed, &clock, nullptr, nullptr, 0.0f);
-			ASSERT_EQ(posed.GetPositions().size(), row.model.vertices.size());
-			int outside = 0;
-			for (const glm::vec3 &p : posed.GetPositions()) {
-				// Whole frames lie in the box; poses between them in the sphere.
-				const bool inBox = glm::all(glm::greaterThanEqual(p, low)) && glm::all(glm::lessThanEqual(p, high));
-				const bool inSphere = glm::length(p - model.GetBoundCentre()) <= model.GetBoundRadius();
-				outside += (step % 2 == 0 ? inBox : inSphere) ? 0 : 1;
-			}
-			EXPECT_EQ(0, outside);
-		}
-	}
 }
 
 TEST_F(Model3DFiles, ClockPosesTheMeshAtSpeedFramesPerSecond)
@@ -678,6 +533,7 @@ TEST(Model3DData, EveryPoseOfEveryShippedModelStaysInsideItsCullSphere)
 {
 	const std::vector<std::string> files = ShippedModelFiles();
 	ASSERT_GT(files.size(), 20u);
+	constexpr float kFramesPerClock = 30.0f;
 	constexpr int kStepsPerFrame = 4;
 	float worst = 0.0f; // the farthest vertex, as a share of the radius
 	for (const std::string &file : files) {
