@@ -58,15 +58,15 @@ constexpr const char *kTexturedFragmentSource =
 	"\tfragColor = vec4(texture(SAMPLER, uv).rgb, 1.0);\n"
 	"}\n";
 
-// std::map keeps every Shader at one address for the whole run, which the
-// pointers handed out by Shader::Get rely on.
 // A shader of the table and the name it was read from.
 struct NamedShader {
 	std::string name;
 	Shader shader;
 };
 
-// Keyed by the name's hash; names that share a hash keep a shader each.
+// Keyed by the name's hash; names that share a hash keep a shader each. The
+// multimap keeps every Shader at one address for the whole run, which the
+// pointers handed out by Shader::Get rely on.
 std::multimap<uint16_t, NamedShader> &ShaderTable()
 {
 	static std::multimap<uint16_t, NamedShader> table;
