@@ -156,7 +156,7 @@ public:
 	// The number of holders of the handle's entry; 0 when it is not cached.
 	int16_t GetUsers(const Handle &handle) const
 	{
-		const Entry *entry = const_cast<CacheMap *>(this)->FindHeld(handle);
+		const Entry *entry = FindHeldIn(entries, handle);
 		return entry == nullptr ? 0 : entry->users;
 	}
 
@@ -199,9 +199,13 @@ private:
 		return nullptr;
 	}
 
-	Entry *FindHeld(const Handle &handle)
+	Entry *FindHeld(const Handle &handle) { return FindHeldIn(entries, handle); }
+
+	// The entry of the handle's key and object; null when there is none.
+	template <typename Entries>
+	static auto FindHeldIn(Entries &all, const Handle &handle) -> decltype(&all.begin()->second)
 	{
-		auto [from, to] = entries.equal_range(handle.key);
+		auto [from, to] = all.equal_range(handle.key);
 		for (auto it = from; it != to; ++it) {
 			if (it->second.handle.object == handle.object) {
 				return &it->second;
