@@ -58,7 +58,8 @@ public:
 	// Reads the model file with the animations of the animation file into the
 	// cache, as the first Load of the pair does, and measures the box of its
 	// poses, so that a later Load finds both done. Nothing is read again for a
-	// pair already cached. False (logged) when the model cannot be read.
+	// pair already cached. False when the model cannot be read, logged by the
+	// first load or preparation that tried it.
 	static bool Prepare(const char *modelName, const char *animationName);
 	void ClearLoaded() { loaded = 0; }
 	bool IsLoaded() const { return loaded != 0; }
