@@ -150,13 +150,13 @@ SoundEntry *Sound::FindOrLoad(const char *fileName)
 	if (fileName != nullptr) {
 		const uint16_t key = HashName(fileName);
 		for (SoundEntry &entry : entries)
-			if (entry.key == key)
+			if (entry.key == key && entry.name == fileName)
 				return &entry;
 	}
 	Mix_Chunk *chunk = LoadChunk(fileName); // a null name too is refused there, logged
 	if (chunk == nullptr)
 		return nullptr;
-	entries.push_back(SoundEntry{HashName(fileName), chunk, 0});
+	entries.push_back(SoundEntry{HashName(fileName), fileName, chunk, 0});
 	return &entries.back();
 }
 

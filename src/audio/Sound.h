@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct Mix_Chunk;
@@ -11,6 +12,7 @@ class Camera;
 // caller gave. The sample stays loaded until the player goes at exit.
 struct SoundEntry {
 	uint16_t key = 0;
+	std::string name; // the file name as loaded: names of one hash are kept apart
 	Mix_Chunk *chunk = nullptr;
 	uint32_t lastStart = 0; // millisecond tick of the last start; 0 until first played
 };

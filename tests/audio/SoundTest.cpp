@@ -49,8 +49,10 @@ protected:
 		g_base += 1000000;
 		g_now = g_base;
 		g_autoAdvance = false;
-		first = Write("first.wav");
-		second = Write("second.wav");
+		// Names of one hash ("tanrust" and "skyruby" hash alike), so each
+		// must still be a sound of its own.
+		first = Write("tanrust.wav");
+		second = Write("skyruby.wav");
 	}
 	void TearDown() override
 	{

@@ -8,6 +8,7 @@
 
 #include "engine/render/Font.h"
 #include "engine/render/IqmReader.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderPass.h"
@@ -19,8 +20,16 @@ int FuzzIqm(const uint8_t *data, size_t size)
 {
 	const std::string path = WriteFuzzFile("fuzz.iqm", data, size);
 	IqmReader reader;
-	if (reader.Load(path.c_str()))
+	if (reader.Load(path.c_str())) {
 		reader.LoadAnimations(path.c_str());
+		// What making a model ready does: measure the box of its poses, and
+		// pose it once.
+		glm::vec3 low, high;
+		reader.GetPoseBounds(low, high);
+		Mesh posed;
+		const float clock = 0.0f;
+		reader.BuildMesh(&posed, &clock, nullptr, nullptr, 0.0f);
+	}
 	IqmReader animations; // a file read for its animations alone, onto no model
 	animations.LoadAnimations(path.c_str());
 	return 0;

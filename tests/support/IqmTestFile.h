@@ -366,4 +366,39 @@ inline Model SkinnedModel()
 	return m;
 }
 
+
+// A model of many poses: `frames` frames over `vertices` vertices (in
+// triangles), on the skinned model's joints, each vertex bound as one of the
+// skinned model's is. With moving set the frames run through the skinned
+// model's five poses again and again, and some vertices weigh less or more
+// than whole; without, every frame is the bind pose, whose channels never
+// change and so cost the file no bytes (65,535 of each once kept a map's
+// title waiting half a minute).
+inline Model ManyPosesModel(uint32_t frames, uint32_t vertices, bool moving)
+{
+	const Model skinned = SkinnedModel();
+	Model m;
+	m.joints = skinned.joints;
+	const uint32_t shapeCount = (uint32_t)skinned.vertices.size();
+	for (uint32_t v = 0; v < vertices; v++) {
+		Vertex vertex = skinned.vertices[v % shapeCount];
+		vertex.position.x += 0.01f * (float)(v / shapeCount % 256);
+		if (moving && v % 7 == 5)
+			vertex.weights = {100, 0, 0, 0}; // less than whole
+		if (moving && v % 7 == 6)
+			vertex.weights = {200, 200, 0, 0}; // more than whole
+		m.vertices.push_back(vertex);
+	}
+	for (uint32_t t = 0; t + 3 <= vertices; t += 3)
+		m.triangles.push_back({t, t + 1, t + 2});
+	const uint32_t jointCount = (uint32_t)m.joints.size();
+	const uint32_t poseCount = skinned.frameCount;
+	for (uint32_t f = 0; f < frames; f++)
+		for (uint32_t j = 0; j < jointCount; j++)
+			m.frames.push_back(moving ? skinned.frames[(f % poseCount) * jointCount + j] : m.joints[j].bind);
+	m.frameCount = frames;
+	m.animations = {{"All", 0, frames}};
+	return m;
+}
+
 }

@@ -14,6 +14,7 @@
 #include "engine/core/NameHash.h"
 #include "engine/render/IqmFormat.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PoseReach.h"
 
 namespace {
 
@@ -24,6 +25,10 @@ constexpr uint32_t kMaxFrames = 65535;
 // Frame matrices made at load time (48 bytes each): far beyond any real model,
 // but a file of few bytes cannot make the reader take gigabytes.
 constexpr uint64_t kMaxFrameMatrices = 1u << 21;
+// Poses measured by skinning every vertex of every frame, at most (some
+// hundredths of a second); a model of more frames times vertices has its box
+// measured from its joints' reach.
+constexpr uint64_t kExactPoseBudget = 1u << 21;
 // The reader shows this many frames per unit of the caller's clock.
 constexpr float kFramesPerClockUnit = 30.0f;
 
@@ -706,6 +711,10 @@ void IqmReader::MeasurePoseBounds()
 		take(v, ToEnginePosition(ReadVec3(model.positions + (uint64_t)v * 12), scale));
 	if (frameCount == 0 || frameMatrices.empty() || model.jointCount == 0)
 		return;
+	if ((uint64_t)frameCount * model.vertexCount > kExactPoseBudget) {
+		MeasureJointReach();
+		return;
+	}
 	// Each frame posed on a skeleton of its own, so the joints that held
 	// items read stay as the last update left them.
 	SkeletalPose framePose;
@@ -713,4 +722,30 @@ void IqmReader::MeasurePoseBounds()
 		framePose.Animate((float)f, nullptr, nullptr, 0.0f, frameMatrices, frameCount, model.jointParents);
 		SkinEach<false>(framePose, take);
 	}
+}
+
+void IqmReader::MeasureJointReach()
+{
+	PoseReach reach;
+	for (uint32_t v = 0; v < model.vertexCount; v++)
+		reach.AddVertex(model.jointCount, ReadVec3(model.positions + (uint64_t)v * 12),
+			model.blendIndexes + (uint64_t)v * kIqmBlendInfluences,
+			model.blendWeights + (uint64_t)v * kIqmBlendInfluences);
+	SkeletalPose framePose;
+	std::vector<Matrix3x4> joints(model.jointCount);
+	for (uint32_t f = 0; f < frameCount; f++) {
+		framePose.Animate((float)f, nullptr, nullptr, 0.0f, frameMatrices, frameCount, model.jointParents);
+		for (uint32_t j = 0; j < model.jointCount; j++)
+			joints[j] = framePose.Joint(j);
+		reach.AddFrame(joints);
+	}
+	glm::vec3 low, high;
+	if (!reach.GetBox(low, high))
+		return;
+	// The axes change places and sign on the way to engine space: each
+	// engine axis takes its ends from the two corners.
+	const glm::vec3 a = ToEnginePosition(low, scale);
+	const glm::vec3 b = ToEnginePosition(high, scale);
+	poseLow = glm::min(poseLow, glm::min(a, b));
+	poseHigh = glm::max(poseHigh, glm::max(a, b));
 }

@@ -102,6 +102,9 @@ private:
 	template <bool kNormals, typename Emit>
 	void SkinEach(const SkeletalPose &skeleton, Emit &&emit) const;
 	void MeasurePoseBounds();
+	// The box of a model too large to skin every frame of, from how far its
+	// joints carry their vertices (PoseReach); widens the bind box.
+	void MeasureJointReach();
 	void TakeAnimations(AnimationPart &part);
 
 	ModelPart model;

@@ -2,6 +2,9 @@
 
 #include <glad/gl.h>
 
+#include <cstdio>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -16,6 +19,7 @@ constexpr const char *kSolidColorShaderName = "mats/color.dsh";
 constexpr const char *kShaderOnlyKeyName = "SHADER";
 constexpr const char *kSolidColorKeyName = "C";
 constexpr float kColorByteScale = 255.0f; // a colour byte of 255 is full intensity
+constexpr uint32_t kRGBMask = 0xFFFFFF;     // the bytes of a packed 0xRRGGBB colour
 
 // The cache never deletes what it holds, so every material put into it is
 // also kept here and freed only when the process ends. Built before the cache
@@ -32,14 +36,36 @@ CacheMap<Material> &Cache()
 	return CacheMap<Material>::GetInstance();
 }
 
-// Caches a new material under the key; the material is freed at once when
-// the key is already taken, and the cached one is returned either way.
-const Material::Handle &InsertAndFind(uint16_t cacheKey, std::unique_ptr<Material> material)
+// Caches a new material under the key and the names it was made from; the
+// material is freed at once when those are cached already, and the cached
+// one is returned either way.
+const Material::Handle &InsertAndFind(uint16_t cacheKey, std::string_view first, std::string_view second,
+	std::unique_ptr<Material> material)
+{
+	if (Cache().Insert(cacheKey, first, second, material.get()))
+		OwnedMaterials().push_back(std::move(material));
+	return Cache().Find(cacheKey, first, second);
+}
+
+// A copy of a material has no names of its own: only its handle finds it.
+const Material::Handle &InsertCopyAndFind(uint16_t cacheKey, std::unique_ptr<Material> material)
 {
 	if (Cache().Insert(cacheKey, material.get()))
 		OwnedMaterials().push_back(std::move(material));
 	return Cache().Find(cacheKey);
 }
+
+// The names a solid colour is cached under: its packed value after a NUL,
+// which no texture name can hold, so no textured material takes them.
+struct SolidColorName {
+	explicit SolidColorName(uint32_t rgb)
+	{
+		text[0] = '\0';
+		snprintf(text + 1, sizeof(text) - 1, "%06X", rgb & kRGBMask);
+	}
+	std::string_view View() const { return std::string_view(text, 1 + std::strlen(text + 1)); }
+	char text[8];
+};
 
 const Material::Handle &NullHandle()
 {
@@ -54,7 +80,8 @@ glm::vec3 UnpackRGB(uint32_t rgb)
 
 }
 
-const Material::Handle &Material::Build(uint16_t cacheKey, const char *textureName, const char *shaderName)
+const Material::Handle &Material::Build(uint16_t cacheKey, const char *textureName, const char *shaderName,
+	std::string_view first, std::string_view second)
 {
 	std::unique_ptr<Material> material = std::make_unique<Material>();
 	material->SetShader(shaderName);
@@ -64,18 +91,20 @@ const Material::Handle &Material::Build(uint16_t cacheKey, const char *textureNa
 		material->textureHash = hash;
 	}
 	material->key = cacheKey;
-	return InsertAndFind(cacheKey, std::move(material));
+	return InsertAndFind(cacheKey, first, second, std::move(material));
 }
 
 const Material::Handle &Material::Get(const char *textureName, const char *shaderName)
 {
 	if (shaderName == nullptr)
 		shaderName = kDefaultShaderName;
+	if (textureName == nullptr)
+		textureName = "";
 	uint16_t cacheKey = (uint16_t)(HashName(textureName) + HashName(shaderName));
-	const Handle &cached = Cache().Find(cacheKey);
+	const Handle &cached = Cache().Find(cacheKey, textureName, shaderName);
 	if (cached.IsValid())
 		return cached;
-	return Build(cacheKey, textureName, shaderName);
+	return Build(cacheKey, textureName, shaderName, textureName, shaderName);
 }
 
 const Material::Handle &Material::GetShaderOnly(const char *shaderName)
@@ -83,19 +112,21 @@ const Material::Handle &Material::GetShaderOnly(const char *shaderName)
 	if (shaderName == nullptr)
 		shaderName = kDefaultShaderName;
 	uint16_t cacheKey = (uint16_t)(HashName(kShaderOnlyKeyName) + HashName(shaderName));
-	const Handle &cached = Cache().Find(cacheKey);
+	// Named as what it is, a material without a texture.
+	const Handle &cached = Cache().Find(cacheKey, "", shaderName);
 	if (cached.IsValid())
 		return cached;
-	return Build(cacheKey, nullptr, shaderName);
+	return Build(cacheKey, nullptr, shaderName, "", shaderName);
 }
 
 const Material::Handle &Material::GetSolidColor(uint32_t rgb)
 {
 	uint16_t cacheKey = (uint16_t)(HashName(kSolidColorKeyName) + rgb);
-	const Handle &cached = Cache().Find(cacheKey);
+	const SolidColorName name(rgb);
+	const Handle &cached = Cache().Find(cacheKey, name.View(), kSolidColorShaderName);
 	if (cached.IsValid())
 		return cached;
-	const Handle &built = Build(cacheKey, nullptr, kSolidColorShaderName);
+	const Handle &built = Build(cacheKey, nullptr, kSolidColorShaderName, name.View(), kSolidColorShaderName);
 	built.Get()->SetColorRGB(rgb);
 	return built;
 }
@@ -120,7 +151,7 @@ const Material::Handle &Material::Clone(const Handle &handle)
 	copy->texture = source->texture;
 	uint16_t cacheKey = Cache().NextFreeKey(handle);
 	copy->key = cacheKey;
-	return InsertAndFind(cacheKey, std::move(copy));
+	return InsertCopyAndFind(cacheKey, std::move(copy));
 }
 
 bool Material::Release(const Handle &handle)

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -65,7 +66,11 @@ public:
 	const glm::vec2 &GetUVScale() const { return uvScale; }
 
 private:
-	static const Handle &Build(uint16_t cacheKey, const char *textureName, const char *shaderName);
+	// Makes the material of the texture and shader names and caches it under
+	// the key and the names first and second, which a later request must
+	// match to share it.
+	static const Handle &Build(uint16_t cacheKey, const char *textureName, const char *shaderName,
+		std::string_view first, std::string_view second);
 
 	uint16_t key = 0;
 	uint16_t shaderHash = 0;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -36,6 +38,22 @@ std::vector<std::unique_ptr<ModelReader>> &OwnedReaders()
 {
 	static std::vector<std::unique_ptr<ModelReader>> owned;
 	return owned;
+}
+
+// A missing name reads as an empty one.
+const char *OrEmpty(const char *name)
+{
+	return name != nullptr ? name : "";
+}
+
+// The model and animation file names of one load.
+using NamePair = std::pair<std::string, std::string>;
+
+// The pairs whose model file could not be read, kept for the whole run.
+std::set<NamePair> &RefusedPairs()
+{
+	static std::set<NamePair> refused;
+	return refused;
 }
 
 }
@@ -77,6 +95,8 @@ void Model3D::ReleaseReader()
 bool Model3D::Load(const char *modelName, const char *animationName, float scale)
 {
 	LoadClock::Timing timing(LoadClock::kModels);
+	modelName = OrEmpty(modelName);
+	animationName = OrEmpty(animationName);
 	loaded = 0;
 	key = ModelReaderKey(modelName, animationName);
 	format = GetModelFileFormat(modelName);
@@ -87,7 +107,7 @@ bool Model3D::Load(const char *modelName, const char *animationName, float scale
 
 	if (!ReadIntoCache(modelName, animationName))
 		return false;
-	reader = GetModelReaderCache().Find(key);
+	reader = GetModelReaderCache().Find(key, modelName, animationName);
 	outOfView = false;
 	Update(0.0f);
 	MeasureBounds();
@@ -97,25 +117,36 @@ bool Model3D::Load(const char *modelName, const char *animationName, float scale
 
 bool Model3D::ReadIntoCache(const char *modelName, const char *animationName)
 {
+	modelName = OrEmpty(modelName);
+	animationName = OrEmpty(animationName);
 	CacheMap<ModelReader> &cache = GetModelReaderCache();
 	const uint16_t pairKey = ModelReaderKey(modelName, animationName);
-	const CacheHandle<ModelReader> cached = cache.Find(pairKey);
+	const CacheHandle<ModelReader> cached = cache.Find(pairKey, modelName, animationName);
 	if (cached.IsValid()) {
 		cache.Release(cached);
 		return true;
 	}
+	// A pair that could not be read was reported by the load that tried it;
+	// later loads of it (the title's preparation, then every holder in play)
+	// fail quietly without reading again.
+	std::set<NamePair> &refused = RefusedPairs();
+	NamePair pair{modelName, animationName};
+	if (refused.count(pair) != 0)
+		return false;
 	if (GetModelFileFormat(modelName) != kModelFormatIqm) {
 		Log("Can't read file format: %s", modelName);
+		refused.insert(std::move(pair));
 		return false;
 	}
 	auto iqm = std::make_unique<IqmReader>();
 	if (!iqm->Load(ResolvePath(modelName).c_str())) {
 		Log("Can't read model: %s\n", modelName);
+		refused.insert(std::move(pair));
 		return false;
 	}
 	if (!NameEquals(animationName, modelName))
 		iqm->LoadAnimations(ResolvePath(animationName).c_str());
-	if (cache.Insert(pairKey, iqm.get()))
+	if (cache.Insert(pairKey, modelName, animationName, iqm.get()))
 		OwnedReaders().push_back(std::move(iqm));
 	return true;
 }
@@ -123,12 +154,15 @@ bool Model3D::ReadIntoCache(const char *modelName, const char *animationName)
 bool Model3D::Prepare(const char *modelName, const char *animationName)
 {
 	LoadClock::Timing timing(LoadClock::kModels);
+	modelName = OrEmpty(modelName);
+	animationName = OrEmpty(animationName);
 	if (!ReadIntoCache(modelName, animationName))
 		return false;
 	// The box of every pose is measured once per reader; measured here, the
 	// first model shown from the file finds it done.
 	CacheMap<ModelReader> &cache = GetModelReaderCache();
-	const CacheHandle<ModelReader> found = cache.Find(ModelReaderKey(modelName, animationName));
+	const CacheHandle<ModelReader> found =
+		cache.Find(ModelReaderKey(modelName, animationName), modelName, animationName);
 	glm::vec3 low, high;
 	if (found.IsValid())
 		found.Get()->GetPoseBounds(low, high);

@@ -22,8 +22,9 @@ constexpr uint32_t kModelFormatIqm = 3;
 uint32_t GetModelFileFormat(const char *fileName);
 
 // The program-wide cache of parsed model files, one reader per pair of model
-// and animation file names. Readers stay cached, and alive, until the process
-// ends; a release only lowers the user count.
+// and animation file names: pairs whose keys meet keep a reader each, found
+// by their names. Readers stay cached, and alive, until the process ends; a
+// release only lowers the user count.
 CacheMap<ModelReader> &GetModelReaderCache();
 // The cache key of a model and animation file pair: the sum of both name
 // hashes, kept to 16 bits.
@@ -47,16 +48,18 @@ public:
 	// Loads the model file (relative to the data tree) with the animations of
 	// the animation file, both kept in the cache under the pair's key, and
 	// poses the mesh once. The transform's scale becomes (scale, scale,
-	// scale). False (logged) when the file format is unknown or the model file
-	// is refused; the instance is then unloaded with no reader. A failing
-	// animation file still loads the model.
+	// scale). False when the file format is unknown or the model file is
+	// refused; the instance is then unloaded with no reader. Such a pair is
+	// logged by the first load that tries it and not read again in this run.
+	// A failing animation file still loads the model.
 	bool Load(const char *modelName, const char *animationName, float scale);
 	// A model that carries its own animations.
 	bool LoadSimple(const char *fileName, float scale);
 	// Reads the model file with the animations of the animation file into the
 	// cache, as the first Load of the pair does, and measures the box of its
 	// poses, so that a later Load finds both done. Nothing is read again for a
-	// pair already cached. False (logged) when the model cannot be read.
+	// pair already cached. False when the model cannot be read, logged by the
+	// first load or preparation that tried it.
 	static bool Prepare(const char *modelName, const char *animationName);
 	void ClearLoaded() { loaded = 0; }
 	bool IsLoaded() const { return loaded != 0; }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <map>
+#include <string>
 
 #include "engine/core/FileAccess.h"
 #include "engine/core/Log.h"
@@ -57,11 +58,18 @@ constexpr const char *kTexturedFragmentSource =
 	"\tfragColor = vec4(texture(SAMPLER, uv).rgb, 1.0);\n"
 	"}\n";
 
-// std::map keeps every Shader at one address for the whole run, which the
+// A shader of the table and the name it was read from.
+struct NamedShader {
+	std::string name;
+	Shader shader;
+};
+
+// Keyed by the name's hash; names that share a hash keep a shader each. The
+// multimap keeps every Shader at one address for the whole run, which the
 // pointers handed out by Shader::Get rely on.
-std::map<uint16_t, Shader> &ShaderTable()
+std::multimap<uint16_t, NamedShader> &ShaderTable()
 {
-	static std::map<uint16_t, Shader> table;
+	static std::multimap<uint16_t, NamedShader> table;
 	return table;
 }
 
@@ -104,10 +112,11 @@ Shader *Shader::Get(const char *name)
 	if (name == nullptr)
 		name = "";
 	uint16_t key = HashName(name);
-	std::map<uint16_t, Shader> &table = ShaderTable();
-	auto found = table.find(key);
-	if (found != table.end())
-		return &found->second;
+	std::multimap<uint16_t, NamedShader> &table = ShaderTable();
+	auto [from, to] = table.equal_range(key);
+	for (auto it = from; it != to; ++it)
+		if (it->second.name == name)
+			return &it->second.shader;
 	if (SDL_GL_GetCurrentContext() == nullptr) {
 		// Nothing can be compiled without a context; hand out an empty shader
 		// and keep the name unbuilt so a later request with a context builds it.
@@ -117,7 +126,7 @@ Shader *Shader::Get(const char *name)
 
 	// Stored before it is built so that a failed shader is kept, and not
 	// read again, whatever state the build leaves it in.
-	Shader *shader = &table[key];
+	Shader *shader = &table.emplace(key, NamedShader{name, Shader()})->second.shader;
 	if (FileHasExtension(name, "dsh"))
 		shader->LoadDsh(name);
 	else if (!shader->LoadFiles(name, 0))

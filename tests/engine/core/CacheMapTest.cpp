@@ -74,7 +74,10 @@ TEST(CacheMap, NamesAndFreeKeys)
 	CacheMap<Thing> cache;
 	Thing thing;
 	ASSERT_TRUE(cache.InsertByName("Font Big", &thing));
-	EXPECT_EQ(cache.FindByName("  font big ").Get(), &thing);
+	EXPECT_EQ(cache.FindByName("Font Big").Get(), &thing);
+	EXPECT_EQ(cache.GetUsers(HashName("FONTBIG")), 1);
+	// Another spelling of the same hash names another file.
+	EXPECT_FALSE(cache.FindByName("  font big ").IsValid());
 	EXPECT_EQ(cache.GetUsers(HashName("FONTBIG")), 1);
 
 	for (uint16_t key : {5, 6, 7, 0, 1})
@@ -110,4 +113,53 @@ TEST(CacheMap, UserCountSaturatesInsteadOfTurningNegative)
 	EXPECT_TRUE(cache.Release(cache.Find(3)));
 	EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 	EXPECT_EQ(cache.GetUsers(3), INT16_MAX - 1);
+}
+
+// Names whose keys meet keep an object each: a lookup takes only the entry
+// read from its own names, whatever was cached first, and each entry counts
+// and gives back its own users.
+TEST(CacheMap, NamesSharingAKeyKeepAnEntryEach)
+{
+	struct Names {
+		const char *first;
+		const char *second;
+	};
+	const Names pilgrim{"models/npc-pl.iqm", "models/blacksmith.iqm"};
+	const Names triangle{"models/tri.iqm", "models/tri.iqm"};
+	const uint16_t key = (uint16_t)CombineNameHashes(pilgrim.first, pilgrim.second);
+	ASSERT_EQ(key, (uint16_t)CombineNameHashes(triangle.first, triangle.second));
+
+	struct Row {
+		const char *order;
+		Names earlier;
+		Names later;
+	};
+	const Row rows[] = {{"pilgrim first", pilgrim, triangle}, {"triangle first", triangle, pilgrim}};
+	for (const Row &row : rows) {
+		SCOPED_TRACE(row.order);
+		CacheMap<Thing> cache;
+		Thing earlier{1}, later{2}, stranger{3};
+		ASSERT_TRUE(cache.Insert(key, row.earlier.first, row.earlier.second, &earlier));
+		EXPECT_FALSE(cache.Find(key, row.later.first, row.later.second).IsValid());
+		testing::internal::CaptureStdout();
+		ASSERT_TRUE(cache.Insert(key, row.later.first, row.later.second, &later));
+		EXPECT_FALSE(cache.Insert(key, row.later.first, row.later.second, &earlier));
+		EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cache replace not allowed!\n");
+
+		const CacheHandle<Thing> laterHandle = cache.Find(key, row.later.first, row.later.second);
+		const CacheHandle<Thing> earlierHandle = cache.Find(key, row.earlier.first, row.earlier.second);
+		EXPECT_EQ(laterHandle.Get(), &later);
+		EXPECT_EQ(earlierHandle.Get(), &earlier);
+		EXPECT_EQ(laterHandle.GetKey(), key);
+		EXPECT_EQ(earlierHandle.GetKey(), key);
+		EXPECT_EQ(cache.Share(laterHandle).Get(), &later);
+		EXPECT_EQ(cache.GetUsers(laterHandle), 2);
+		EXPECT_EQ(cache.GetUsers(earlierHandle), 1);
+		EXPECT_TRUE(cache.Release(earlierHandle));
+		EXPECT_EQ(cache.GetUsers(earlierHandle), 0);
+		EXPECT_EQ(cache.GetUsers(laterHandle), 2);
+		// A key holds other names, not this object: nothing is given back.
+		EXPECT_FALSE(cache.Release(CacheHandle<Thing>(&stranger, key)));
+		EXPECT_EQ(cache.NextFreeKey(CacheHandle<Thing>(&later, (uint16_t)(key - 1))), key + 1);
+	}
 }

@@ -340,6 +340,35 @@ TEST_F(FontLoading, LoadedFontsAreSharedWithTheirPageSize)
 	}
 }
 
+// Font names of one hash ("tanrust" and "skyruby" hash alike anywhere in a
+// name) each load their own files, in either order.
+TEST_F(FontLoading, NamesSharingAKeyLoadTheirOwnFonts)
+{
+	struct Row {
+		const char *order;
+		const char *earlier, *later;
+		int earlierWidth, laterWidth;
+	};
+	const Row rows[] = {{"rust first", "tanrust1", "skyruby1", 32, 64}, {"ruby first", "skyruby2", "tanrust2", 64, 32}};
+	for (const Row &row : rows) {
+		SCOPED_TRACE(row.order);
+		const std::string earlier = WriteFont(row.earlier, row.earlierWidth, 8, "");
+		const std::string later = WriteFont(row.later, row.laterWidth, 8, "");
+		ASSERT_EQ(HashName(earlier.c_str()), HashName(later.c_str()));
+		testing::internal::CaptureStdout();
+		Font::Handle first = Font::Get(earlier.c_str());
+		Font::Handle second = Font::Get(later.c_str());
+		std::string log = testing::internal::GetCapturedStdout();
+		ASSERT_TRUE(first.IsValid() && second.IsValid()) << log;
+		EXPECT_NE(first.Get(), second.Get());
+		EXPECT_EQ(first.Get()->GetTextureWidth(), row.earlierWidth);
+		EXPECT_EQ(second.Get()->GetTextureWidth(), row.laterWidth);
+		EXPECT_EQ(Font::Get(later.c_str()).Get(), second.Get());
+		EXPECT_EQ(CacheMap<Font>::GetInstance().GetUsers(second), 2);
+		EXPECT_EQ(CacheMap<Font>::GetInstance().GetUsers(first), 1);
+	}
+}
+
 // A failed load caches nothing, so the name loads once its file exists; the
 // page material it took stays cached. Over-long names are cut, not overrun.
 TEST_F(FontLoading, FailedLoadsCacheNothing)

@@ -42,10 +42,10 @@ protected:
 		std::ofstream(folder + "/" + name) << text;
 		return folder + "/" + name;
 	}
-	// A one-pixel opaque PNG.
-	std::string WritePng(const std::string &name)
+	// An opaque square PNG, one pixel a side unless told.
+	std::string WritePng(const std::string &name, int side = 1)
 	{
-		SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ABGR8888);
+		SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ABGR8888);
 		SDL_FillRect(surface, nullptr, 0xFF00FF00);
 		EXPECT_EQ(IMG_SavePNG(surface, (folder + "/" + name).c_str()), 0) << SDL_GetError();
 		SDL_FreeSurface(surface);
@@ -113,6 +113,52 @@ TEST_F(MaterialFiles, RequestsShareOneCachedMaterial)
 	}
 	EXPECT_NE(rows[0].first.Get()->GetTextureId(), 0u);
 	EXPECT_EQ(rows[3].first.Get()->GetTextureId(), 0u) << "a failed texture binds nothing";
+}
+
+// Names whose keys meet each get the material of their own files, in either
+// order: "tanrust" and "skyruby" hash alike in any place of a name, and solid
+// colours 0x010000 apart share a key.
+TEST_F(MaterialFiles, NamesSharingAKeyGetTheirOwnMaterial)
+{
+	const std::string shader = WriteText("plain.dsh", kSampling);
+	struct Row {
+		const char *order;
+		std::string earlier, later; // texture names
+		int earlierSide, laterSide;
+		uint32_t earlierColour, laterColour;
+	};
+	const Row rows[] = {
+		{"rust first", "tanrust1.png", "skyruby1.png", 2, 3, 0x6A1F2E, 0x6B1F2E},
+		{"ruby first", "skyruby2.png", "tanrust2.png", 3, 2, 0x6D1F2E, 0x6C1F2E},
+	};
+	for (const Row &row : rows) {
+		SCOPED_TRACE(row.order);
+		const std::string earlier = WritePng(row.earlier, row.earlierSide);
+		const std::string later = WritePng(row.later, row.laterSide);
+		ASSERT_EQ(KeySum(earlier, shader), KeySum(later, shader));
+		Material::Handle first = Material::Get(earlier.c_str(), shader.c_str());
+		Material::Handle second = Material::Get(later.c_str(), shader.c_str());
+		ASSERT_TRUE(first.IsValid() && second.IsValid());
+		EXPECT_NE(first.Get(), second.Get());
+		EXPECT_EQ(first.GetKey(), second.GetKey());
+		EXPECT_EQ(first.Get()->GetTexture()->GetWidth(), row.earlierSide);
+		EXPECT_EQ(second.Get()->GetTexture()->GetWidth(), row.laterSide);
+		EXPECT_EQ(Material::Get(earlier.c_str(), shader.c_str()).Get(), first.Get());
+		EXPECT_EQ(Cache().GetUsers(first), 2);
+		EXPECT_EQ(Cache().GetUsers(second), 1);
+		Material::Release(first);
+		Material::Release(first);
+		Material::Release(second);
+		EXPECT_EQ(Cache().GetUsers(first), 0);
+
+		Material::Handle dark = Material::GetSolidColor(row.earlierColour);
+		Material::Handle light = Material::GetSolidColor(row.laterColour);
+		EXPECT_EQ(dark.GetKey(), light.GetKey());
+		EXPECT_NEAR(dark.Get()->GetColor().r, (row.earlierColour >> 16) / 255.0f, 1e-6f);
+		EXPECT_NEAR(light.Get()->GetColor().r, (row.laterColour >> 16) / 255.0f, 1e-6f);
+		Material::Release(dark);
+		Material::Release(light);
+	}
 }
 
 // A clone is cached beside its source with the source's look but default UV

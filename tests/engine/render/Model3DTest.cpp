@@ -170,7 +170,31 @@ TEST_F(Model3DFiles, FailedLoadsLeaveTheInstanceUnloaded)
 		EXPECT_EQ(nullptr, model.FindJoint("B_Hand.L"));
 		model.Update(1.0f);
 		EXPECT_TRUE(model.GetMesh()->GetPositions().empty());
+
+		// Reported once, by the load that tried: the title's preparation and
+		// every later holder fail quietly, without reading the file again.
+		testing::internal::CaptureStdout();
+		EXPECT_FALSE(Model3D::Prepare(row.name.c_str(), row.name.c_str()));
+		Model3D later;
+		EXPECT_FALSE(later.LoadSimple(row.name.c_str(), 1.0f));
+		EXPECT_EQ("", testing::internal::GetCapturedStdout());
+		EXPECT_FALSE(later.IsLoaded());
 	}
+
+	// The title's preparation tries a missing model first; the log names it
+	// once for the whole run, whoever loads it later.
+	const std::string gone = folder.Path("gone.iqm");
+	testing::internal::CaptureStdout();
+	EXPECT_FALSE(Model3D::Prepare(gone.c_str(), gone.c_str()));
+	Model3D warm, held;
+	EXPECT_FALSE(warm.LoadSimple(gone.c_str(), 1.0f));
+	EXPECT_FALSE(held.LoadSimple(gone.c_str(), 1.0f));
+	const std::string log = testing::internal::GetCapturedStdout();
+	const std::string line = "Can't read model: " + gone + "\n";
+	const size_t first = log.find(line);
+	EXPECT_NE(std::string::npos, first) << log;
+	EXPECT_EQ(std::string::npos, log.find(line, first + 1)) << log;
+	EXPECT_EQ(std::string::npos, log.find(gone, first + line.size())) << log;
 
 	// A missing animation file still loads the model, with its own animations.
 	Model3D model;

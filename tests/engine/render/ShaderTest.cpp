@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/FileAccess.h"
+#include "engine/core/NameHash.h"
 #include "support/GLTestContext.h"
 
 namespace {
@@ -305,7 +306,7 @@ TEST_F(ShaderFiles, TableBuildsEachNameOnce)
 		std::string name;
 		Shader *expected;
 	};
-	const Row rows[] = {{good, first}, {folder + "/GOOD.DSH", first}, {bad, failed}};
+	const Row rows[] = {{good, first}, {bad, failed}};
 	for (const Row &row : rows) {
 		SCOPED_TRACE(row.name);
 		testing::internal::CaptureStdout();
@@ -315,6 +316,32 @@ TEST_F(ShaderFiles, TableBuildsEachNameOnce)
 	EXPECT_EQ(first->GetPassCount(), 1);
 	EXPECT_EQ(first->GetProgram(0), program);
 	EXPECT_EQ(failed->GetPassCount(), 0);
+
+	// Names of one hash are files of their own, whichever comes first: the
+	// same name in capitals ("GOOD.DSH" names no file here), and "tanrust"
+	// and "skyruby", which hash alike in any place of a name.
+	struct Pair {
+		std::string earlier, later;
+		int earlierPasses, laterPasses;
+	};
+	const std::string one = Pass("", kVert, kFrag);
+	const Pair pairs[] = {
+		{good, folder + "/GOOD.DSH", 1, 0},
+		{Write("tanrust1.dsh", one), Write("skyruby1.dsh", one + one), 1, 2},
+		{Write("skyruby2.dsh", one + one), Write("tanrust2.dsh", one), 2, 1},
+	};
+	for (const Pair &pair : pairs) {
+		SCOPED_TRACE(pair.later);
+		ASSERT_EQ(HashName(pair.earlier.c_str()), HashName(pair.later.c_str()));
+		testing::internal::CaptureStdout();
+		Shader *earlier = Shader::Get(pair.earlier.c_str());
+		Shader *later = Shader::Get(pair.later.c_str());
+		testing::internal::GetCapturedStdout();
+		EXPECT_NE(earlier, later);
+		EXPECT_EQ(Shader::Get(pair.later.c_str()), later);
+		EXPECT_EQ(earlier->GetPassCount(), pair.earlierPasses);
+		EXPECT_EQ(later->GetPassCount(), pair.laterPasses);
+	}
 }
 
 // Absent uniforms are -1, never 0 (a real location), in every lookup.
