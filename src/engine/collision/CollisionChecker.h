@@ -36,9 +36,14 @@ class Scene;
 // only pairs whose boxes share a cell of a ground grid (CollisionGrid) are
 // tried, so a scene spread over a map costs about its entity count rather
 // than its square. A handler may move, resize, switch or take out any entity,
-// not only the pair it was told of, so after each touching pair every entity
+// not only the pair it was told of, so after a touching pair every entity
 // still to be met is looked at again, and filed again where it changed,
-// before the next pair is tried (Pass, in the source).
+// before the next pair is tried (Pass, in the source). That look costs the
+// entities still to come, at every touching pair; a handler that changed
+// nothing but its own entity and the one it was told of (and ran no check of
+// its own) says so with KeptToPair, and when both handlers of a pair did,
+// only those two are looked at, so a check costs about its entity count
+// however many pairs touch. The empty Entity::OnCollide says so.
 //
 // A check stops after trying kMostPairTests pairs (those that share a cell),
 // so that no map, however many entities it piles on one tile, can hold a
@@ -58,6 +63,11 @@ public:
 
 	// One full pass over the scene's entities.
 	void Check(Scene *scene);
+	// Called by an OnCollide handler, before it returns, that changed
+	// nothing but its own entity and the one it was told of: their
+	// placement, boxes, modes, colliders or lives. A handler that changed,
+	// paused or resumed any other entity, or may have, must not call it.
+	static void KeptToPair();
 	// The first entity of the last checked scene, in scene order, that is
 	// active, has a collider that takes part in checks and contains the point;
 	// null when none does or no scene was checked yet.
