@@ -136,10 +136,11 @@ struct CollisionChecker::Pass {
 	void TryPairs(Scene *checked, uint32_t count)
 	{
 		uint32_t pairTests = 0;
+		const uint32_t mostPairTests = MostPairTests(count);
 		// Handlers ran since the entries were last looked at: left for the
 		// next row while the row in progress takes every entry anyway.
 		bool unseen = false;
-		for (uint32_t i = 0; i < count && pairTests < kMostPairTests; ++i) {
+		for (uint32_t i = 0; i < count && pairTests < mostPairTests; ++i) {
 			Entity *a = EntityAt(checked, i);
 			if (!TakesPart(a))
 				continue;
@@ -148,7 +149,7 @@ struct CollisionChecker::Pass {
 			unseen = false;
 			grid.BeginRow(i, a->collider->UpdateBounds());
 			const std::vector<uint32_t> &row = grid.Row();
-			for (size_t next = 0; next < row.size() && pairTests < kMostPairTests; ++next) {
+			for (size_t next = 0; next < row.size() && pairTests < mostPairTests; ++next) {
 				const uint32_t j = row[next];
 				// A handler may have taken A's collider away earlier in this row.
 				Collider *colliderA = a->collider;
@@ -211,6 +212,11 @@ CollisionChecker::~CollisionChecker()
 CollisionChecker *CollisionChecker::Get()
 {
 	return currentChecker;
+}
+
+uint32_t CollisionChecker::MostPairTests(uint32_t entries)
+{
+	return kMostPairTests + kPairTestsPerEntry * entries;
 }
 
 bool CollisionChecker::IsChecking()

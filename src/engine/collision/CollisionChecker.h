@@ -45,12 +45,15 @@ class Scene;
 // only those two are looked at, so a check costs about its entity count
 // however many pairs touch. The empty Entity::OnCollide says so.
 //
-// A check stops after trying kMostPairTests pairs (those that share a cell),
+// A check stops after trying MostPairTests pairs (those that share a cell),
 // so that no map, however many entities it piles on one tile, can hold a
-// frame for seconds; the maps of the game stay far below it.
+// frame for seconds; the maps of the game stay far below it. The bound grows
+// with the entities, so that a large map spread out (thousands of crates
+// side by side, each meeting a few) is checked in full.
 class CollisionChecker {
 public:
 	static constexpr uint32_t kMostPairTests = 1u << 16;
+	static constexpr uint32_t kPairTestsPerEntry = 32;
 
 	CollisionChecker();
 	virtual ~CollisionChecker();
@@ -60,6 +63,8 @@ public:
 
 	// True while any checker is inside Check.
 	static bool IsChecking();
+	// The most pairs one check of a scene of that many entries tries.
+	static uint32_t MostPairTests(uint32_t entries);
 
 	// One full pass over the scene's entities.
 	void Check(Scene *scene);
