@@ -1,6 +1,7 @@
 // Frames of a map no author would ship but any can write: a field of 100 by
 // 70 tiles with two crates on every tile, 14,000 in all, each pair of them
-// pushed apart and touching its neighbours. The map is written into the
+// pushed apart and touching its neighbours (and, beside it, one crate or
+// one tree on every tile). The map is written into the
 // data tree's map folder for the run and taken out again after it. The
 // update (where the collision check runs) and the whole frame are timed;
 // both should grow about linearly with the crates.
@@ -23,12 +24,13 @@ constexpr int kFieldWidth = 100; // tiles
 constexpr int kFieldHeight = 70; // tiles
 constexpr int kTilePixels = 16;
 constexpr int kCrateGid = 65;    // the first entity tile: a crate
+constexpr int kTreeGid = 66;
 constexpr int kGroundTile = 2;
 constexpr int kMeasuredFrames = 20;
 
-// The field as a TMX text, crates per tile as asked; the player arrives at
-// its middle.
-std::string CrateFieldText(int cratesPerTile)
+// The field as a TMX text, perTile objects of the entity tile gid on every
+// tile.
+std::string CrateFieldText(int gid, int perTile)
 {
 	std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
 		"<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" +
@@ -51,10 +53,10 @@ std::string CrateFieldText(int cratesPerTile)
 	char line[160];
 	for (int y = 0; y < kFieldHeight; y++) {
 		for (int x = 0; x < kFieldWidth; x++) {
-			for (int k = 0; k < cratesPerTile; k++) {
+			for (int k = 0; k < perTile; k++) {
 				std::snprintf(line, sizeof line,
 					"  <object id=\"%d\" gid=\"%d\" x=\"%d\" y=\"%d\" width=\"16\" height=\"16\"/>\n", id++,
-					kCrateGid, x * kTilePixels, (y + 1) * kTilePixels);
+					gid, x * kTilePixels, (y + 1) * kTilePixels);
 				text += line;
 			}
 		}
@@ -66,13 +68,13 @@ std::string CrateFieldText(int cratesPerTile)
 // Writes the field into the data tree for the life of the object.
 class CrateField {
 public:
-	explicit CrateField(int cratesPerTile)
+	CrateField(int gid, int perTile)
 		: path(ResolvePath(("maps/" + std::string(kName) + ".tmx").c_str()))
 	{
 		std::FILE *file = std::fopen(path.c_str(), "wb");
 		if (file == nullptr)
 			return;
-		const std::string text = CrateFieldText(cratesPerTile);
+		const std::string text = CrateFieldText(gid, perTile);
 		written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
 		written = std::fclose(file) == 0 && written;
 	}
@@ -89,13 +91,13 @@ public:
 	bool written = false;
 };
 
-void BM_CrateFieldFrame(benchmark::State &state)
+void MeasureField(benchmark::State &state, int gid, int perTile)
 {
 	if (BenchRenderer() == nullptr) {
 		state.SkipWithError("no GL 3.3 core context");
 		return;
 	}
-	CrateField field((int)state.range(0));
+	CrateField field(gid, perTile);
 	if (!field.written) {
 		state.SkipWithError("the field could not be written");
 		return;
@@ -117,7 +119,17 @@ void BM_CrateFieldFrame(benchmark::State &state)
 	state.counters["update_ms"] = benchmark::Counter(updateSeconds * 1e3, benchmark::Counter::kAvgIterations);
 	state.counters["entities"] = (double)play.EntityCount();
 }
+void BM_CrateFieldFrame(benchmark::State &state)
+{
+	MeasureField(state, kCrateGid, (int)state.range(0));
+}
 BENCHMARK(BM_CrateFieldFrame)->ArgName("crates_per_tile")->Arg(1)->Arg(2)
 	->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TreeFieldFrame(benchmark::State &state)
+{
+	MeasureField(state, kTreeGid, 1);
+}
+BENCHMARK(BM_TreeFieldFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
