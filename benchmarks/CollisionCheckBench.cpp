@@ -3,11 +3,15 @@
 // piled on one tile as a hostile map might. Every check starts from the same
 // placement, so the push-outs of one check do not drift the next; putting the
 // crowd back is timed too, but costs next to nothing beside the check. Heap
-// allocations per check are reported beside the times.
+// allocations per check are reported beside the times. A lattice of boxes
+// whose faces touch their four neighbours, each touching pair told to both,
+// shows how a check grows with the entities when nearly every entity meets
+// others: four times the boxes should cost about four times the time.
 #include <benchmark/benchmark.h>
 
 #include <glm/gtc/constants.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -102,5 +106,36 @@ void BM_CollisionCheckOneTile(benchmark::State &state)
 	MeasureChecks(state, kTileSide);
 }
 BENCHMARK(BM_CollisionCheckOneTile)->ArgName("solids")->Arg(800)->Unit(benchmark::kMicrosecond);
+
+// Unit boxes on a square lattice of unit pitch: every box touches the four
+// beside it face to face, so no push-out moves one and every check meets
+// the same pairs.
+void BM_CollisionCheckLattice(benchmark::State &state)
+{
+	const int count = (int)state.range(0);
+	const int across = (int)std::lround(std::sqrt((double)count));
+	Scene scene;
+	std::vector<std::unique_ptr<Entity>> boxes;
+	for (int i = 0; i < count; i++) {
+		auto box = std::make_unique<Entity>();
+		box->collider = new Collider(box.get(), Vec3(1.0f), Vec3(0.0f, 0.5f, 0.0f));
+		box->collider->mode = Collider::kModeSolid;
+		box->transform.position = Vec3((float)(i % across), 0.0f, (float)(i / across));
+		scene.AddEntity(box.get());
+		boxes.push_back(std::move(box));
+	}
+	CollisionChecker checker;
+	checker.Check(&scene);
+	for (auto _ : state)
+		checker.Check(&scene);
+	size_t contacts = 0;
+	for (const auto &box : boxes)
+		contacts += box->collider->contacts.size();
+	state.counters["contacts"] = (double)contacts;
+	for (const auto &box : boxes)
+		scene.RemoveEntity(box.get());
+}
+BENCHMARK(BM_CollisionCheckLattice)->ArgName("boxes")->Arg(1000)->Arg(4000)->Arg(16000)
+	->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -329,7 +329,7 @@ bool Actor::Strike(MapEntity *attacker, uint8_t damage, float power)
 
 void Actor::OnCollide(Entity *other)
 {
-	MapEntity::OnCollide(other);
+	MeetSolid(other);
 	if (currentBehaviour != nullptr) {
 		BehaviourStack::Call call(behaviours);
 		currentBehaviour->OnTouch(other);

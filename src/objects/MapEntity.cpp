@@ -2,6 +2,7 @@
 
 #include "audio/Sound.h"
 #include "engine/collision/Collider.h"
+#include "engine/collision/CollisionChecker.h"
 #include "engine/core/Camera.h"
 #include "engine/core/NameHash.h"
 #include "engine/core/Scene.h"
@@ -269,6 +270,12 @@ void MapEntity::Destroy()
 }
 
 void MapEntity::OnCollide(Entity *other)
+{
+	MeetSolid(other);
+	CollisionChecker::KeptToPair();
+}
+
+void MapEntity::MeetSolid(Entity *other)
 {
 	if (other == nullptr || other->collider == nullptr)
 		return;

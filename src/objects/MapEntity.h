@@ -58,7 +58,8 @@ public:
 	void Render() override;
 	void NotifyRemoved() override;
 	void Destroy() override;
-	// Remembers which way a solid neighbour pushes; the next update uses it.
+	// Remembers which way a solid neighbour pushes (MeetSolid), and tells
+	// the collision check that nothing else changed.
 	void OnCollide(Entity *other) override;
 	bool IsKind(uint16_t testKind) override;
 
@@ -110,6 +111,9 @@ public:
 	void CreateCollider(uint32_t mode, const Vec3 &size, const Vec3 &offset);
 	// The bump of a prop: a thud, a small shake, a short hurt guard.
 	void PlayThud();
+	// Remembers which way a solid neighbour pushes; the next update uses it.
+	// Changes no entity but this one, for handlers that go on to do more.
+	void MeetSolid(Entity *other);
 	uint32_t GetKind() const { return entityKind; }
 	// The map and the map object, as the map's entity phase hands them over;
 	// the entity takes the object's name. A null object goes back to the

@@ -223,8 +223,14 @@ void PushableProp::StartSlide()
 
 void PushableProp::OnCollide(Entity *other)
 {
-	if (slideTime <= kCollideAfter || other == nullptr)
+	if (slideTime <= kCollideAfter || other == nullptr) {
+		// Nothing changed: the collision check need look at no entity but
+		// the two. Not while sliding, when a boulder goes on to thud and
+		// raise dust.
+		if (!IsSliding())
+			CollisionChecker::KeptToPair();
 		return;
+	}
 	if (Entity::IsAlive(other) && other->IsKind(MapEntity::kClassId)) {
 		auto *entity = static_cast<MapEntity *>(other);
 		if (slideTime > kStrikeAfter && IsActorKind(entity->GetKind()))

@@ -15,6 +15,8 @@ CollisionChecker *currentChecker = nullptr;
 // State of the check in progress, shared by all checkers because a handler
 // may run a check of its own.
 int checkDepth = 0;                       // nested Check calls
+uint32_t checksStarted = 0;               // Check calls that reached their pairs, nested ones too
+bool handlerKept = false;                 // the handler just called said it kept to its pair
 std::vector<Entity *> contactHolders;     // entities whose contact lists grew during the check; kept for the next
 
 // Adds partner to the holder's list; a holder is noted with its first
@@ -24,6 +26,15 @@ void AddContact(Entity *holder, Collider *collider, Entity *partner)
 	if (collider->contacts.empty())
 		contactHolders.push_back(holder);
 	collider->contacts.push_back(partner);
+}
+
+// Tells entity of other; true when its handler said it changed nothing but
+// the two of them.
+bool TellOf(Entity *entity, Entity *other)
+{
+	handlerKept = false;
+	entity->OnCollide(other);
+	return handlerKept;
 }
 
 bool TakesPart(const Entity *entity)
@@ -41,10 +52,12 @@ Entity *EntityAt(Scene *scene, uint32_t index)
 
 // One check: its grid, and what each entity's box was built from when the
 // grid last filed it or found it still inside its cells. After a touching
-// pair every entity still to be met is looked at again, since the pair's
-// push-outs and handlers may have moved, resized or switched any of them, or
-// let one take part that did not. Most have not changed at all, and a look
-// that compares what the box is built from, bit for bit, costs no box.
+// pair whose handlers kept to the two of them, only B is looked at again (A
+// is the row's own, which ExtendRow follows). After any other, every entity
+// still to be met is, since a handler may have moved, resized or switched
+// any of them, or let one take part that did not. Most have not changed at
+// all, and a look that compares what the box is built from, bit for bit,
+// costs no box.
 struct CollisionChecker::Pass {
 	// What an entity's filed box was built from.
 	struct Seen {
@@ -104,16 +117,18 @@ struct CollisionChecker::Pass {
 	// which the entries are looked at again.
 	void FollowAll(Scene *checked, uint32_t first, uint32_t after, uint32_t count)
 	{
-		for (uint32_t k = first + 1; k < count; ++k) {
-			Entity *entity = EntityAt(checked, k);
-			if (!TakesPart(entity))
-				continue;
-			if (Unchanged(seen[k], entity))
-				continue;
-			seen[k] = Look(entity);
-			if (grid.Follow(k, entity->collider->UpdateBounds()) && k > after)
-				grid.Join(k);
-		}
+		for (uint32_t k = first + 1; k < count; ++k)
+			FollowOne(checked, k, after);
+	}
+
+	void FollowOne(Scene *checked, uint32_t k, uint32_t after)
+	{
+		Entity *entity = EntityAt(checked, k);
+		if (!TakesPart(entity) || Unchanged(seen[k], entity))
+			return;
+		seen[k] = Look(entity);
+		if (grid.Follow(k, entity->collider->UpdateBounds()) && k > after)
+			grid.Join(k);
 	}
 
 	// The pairs of the check, in scene order, each entity with the later
@@ -121,10 +136,11 @@ struct CollisionChecker::Pass {
 	void TryPairs(Scene *checked, uint32_t count)
 	{
 		uint32_t pairTests = 0;
+		const uint32_t mostPairTests = MostPairTests(count);
 		// Handlers ran since the entries were last looked at: left for the
 		// next row while the row in progress takes every entry anyway.
 		bool unseen = false;
-		for (uint32_t i = 0; i < count && pairTests < kMostPairTests; ++i) {
+		for (uint32_t i = 0; i < count && pairTests < mostPairTests; ++i) {
 			Entity *a = EntityAt(checked, i);
 			if (!TakesPart(a))
 				continue;
@@ -133,7 +149,7 @@ struct CollisionChecker::Pass {
 			unseen = false;
 			grid.BeginRow(i, a->collider->UpdateBounds());
 			const std::vector<uint32_t> &row = grid.Row();
-			for (size_t next = 0; next < row.size() && pairTests < kMostPairTests; ++next) {
+			for (size_t next = 0; next < row.size() && pairTests < mostPairTests; ++next) {
 				const uint32_t j = row[next];
 				// A handler may have taken A's collider away earlier in this row.
 				Collider *colliderA = a->collider;
@@ -155,13 +171,21 @@ struct CollisionChecker::Pass {
 					colliderA->Resolve(colliderB);
 				if (colliderB->mode >= Collider::kModeSolid && colliderA->mode >= Collider::kModeStatic)
 					colliderB->Resolve(colliderA);
-				a->OnCollide(b);
-				b->OnCollide(a);
-				if (grid.RowTakesAll()) {
+				const uint32_t checksBefore = checksStarted;
+				const bool keptA = TellOf(a, b);
+				const bool keptB = TellOf(b, a);
+				if (keptA && keptB && checksStarted == checksBefore) {
+					// Only A and B can have changed: B is filed again where
+					// it went, for the rows still to come.
+					FollowOne(checked, j, j);
+					if (grid.RowTakesAll())
+						continue;
+				} else if (grid.RowTakesAll()) {
 					unseen = true;
 					continue;
+				} else {
+					FollowAll(checked, i, j, count);
 				}
-				FollowAll(checked, i, j, count);
 				// The row reads A again only if entities follow B, as it
 				// always has: only then must A still be there.
 				if (j + 1 < count && a->collider != nullptr)
@@ -190,9 +214,19 @@ CollisionChecker *CollisionChecker::Get()
 	return currentChecker;
 }
 
+uint32_t CollisionChecker::MostPairTests(uint32_t entries)
+{
+	return kMostPairTests + kPairTestsPerEntry * entries;
+}
+
 bool CollisionChecker::IsChecking()
 {
 	return checkDepth > 0;
+}
+
+void CollisionChecker::KeptToPair()
+{
+	handlerKept = true;
 }
 
 void CollisionChecker::Check(Scene *checkedScene)
@@ -216,6 +250,7 @@ void CollisionChecker::Check(Scene *checkedScene)
 		passes.push_back(std::make_unique<Pass>());
 	Pass &pass = *passes[passesInUse++];
 	// Not scene: a handler's own check on this checker changes that.
+	++checksStarted;
 	pass.Begin(checkedScene, count);
 	pass.TryPairs(checkedScene, count);
 	--passesInUse;

@@ -36,16 +36,24 @@ class Scene;
 // only pairs whose boxes share a cell of a ground grid (CollisionGrid) are
 // tried, so a scene spread over a map costs about its entity count rather
 // than its square. A handler may move, resize, switch or take out any entity,
-// not only the pair it was told of, so after each touching pair every entity
+// not only the pair it was told of, so after a touching pair every entity
 // still to be met is looked at again, and filed again where it changed,
-// before the next pair is tried (Pass, in the source).
+// before the next pair is tried (Pass, in the source). That look costs the
+// entities still to come, at every touching pair; a handler that changed
+// nothing but its own entity and the one it was told of (and ran no check of
+// its own) says so with KeptToPair, and when both handlers of a pair did,
+// only those two are looked at, so a check costs about its entity count
+// however many pairs touch. The empty Entity::OnCollide says so.
 //
-// A check stops after trying kMostPairTests pairs (those that share a cell),
+// A check stops after trying MostPairTests pairs (those that share a cell),
 // so that no map, however many entities it piles on one tile, can hold a
-// frame for seconds; the maps of the game stay far below it.
+// frame for seconds; the maps of the game stay far below it. The bound grows
+// with the entities, so that a large map spread out (thousands of crates
+// side by side, each meeting a few) is checked in full.
 class CollisionChecker {
 public:
 	static constexpr uint32_t kMostPairTests = 1u << 16;
+	static constexpr uint32_t kPairTestsPerEntry = 32;
 
 	CollisionChecker();
 	virtual ~CollisionChecker();
@@ -55,9 +63,16 @@ public:
 
 	// True while any checker is inside Check.
 	static bool IsChecking();
+	// The most pairs one check of a scene of that many entries tries.
+	static uint32_t MostPairTests(uint32_t entries);
 
 	// One full pass over the scene's entities.
 	void Check(Scene *scene);
+	// Called by an OnCollide handler, before it returns, that changed
+	// nothing but its own entity and the one it was told of: their
+	// placement, boxes, modes, colliders or lives. A handler that changed,
+	// paused or resumed any other entity, or may have, must not call it.
+	static void KeptToPair();
 	// The first entity of the last checked scene, in scene order, that is
 	// active, has a collider that takes part in checks and contains the point;
 	// null when none does or no scene was checked yet.

@@ -1,6 +1,7 @@
 #include "engine/core/Entity.h"
 
 #include "engine/collision/Collider.h"
+#include "engine/collision/CollisionChecker.h"
 #include "engine/core/IEntityContainer.h"
 #include "engine/core/Scene.h"
 
@@ -84,6 +85,12 @@ void Entity::Destroy()
 		return;
 	}
 	delete this;
+}
+
+void Entity::OnCollide(Entity *other)
+{
+	(void)other;
+	CollisionChecker::KeptToPair();
 }
 
 void Entity::Tick(float dt)

@@ -58,8 +58,11 @@ public:
 	// While a DestroyHold is on (a collision check, which still holds the
 	// entity) the deletion waits until the last hold ends.
 	virtual void Destroy();
-	// Called by the collision checker for each entity this one touched.
-	virtual void OnCollide(Entity *other) { (void)other; }
+	// Called by the collision checker for each entity this one touched. This
+	// one changes nothing and tells the checker so (CollisionChecker::
+	// KeptToPair), so an override that may change any other entity never
+	// calls it.
+	virtual void OnCollide(Entity *other);
 	virtual bool IsKind(uint16_t testKind) { return kind == testKind; }
 
 	// The life-state driven update that scenes and containers call; dt in

@@ -48,7 +48,11 @@ void Scene::AddEntity(Entity *entity)
 {
 	if (entity == nullptr || entity == Placeholder())
 		return;
-	if (state == kSceneActive && HasEntity(entity))
+	// The scene that lists an entity is the one its link names: adding,
+	// removing, the update's purge and the end of either side set and clear
+	// the two together. So the link answers at once where a walk over the
+	// list would make loading a map of thousands of objects cost its square.
+	if (state == kSceneActive && entity->scene == this)
 		return;
 	// Refuse before touching the entity, so that it stays where it was.
 	if (entities.size() >= kMaxEntities) {

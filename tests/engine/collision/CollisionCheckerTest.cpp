@@ -226,7 +226,7 @@ TEST(CollisionChecker, PartnersForgetAnEntityDeletedBetweenChecks)
 }
 
 // A hostile map may pile any number of solids on one spot: a check tries at
-// most kMostPairTests pairs, so the handlers run a bounded number of times
+// most MostPairTests pairs, so the handlers run a bounded number of times
 // and the check ends in a frame's time. Until then every pair is tried,
 // however many partners an entity has met.
 TEST(CollisionChecker, ACrowdOnOneSpotIsBoundedPerCheck)
@@ -247,12 +247,39 @@ TEST(CollisionChecker, ACrowdOnOneSpotIsBoundedPerCheck)
 		EXPECT_EQ(probe->touched.size(), probe->collider->contacts.size());
 		handlers += probe->touched.size();
 	}
-	EXPECT_LE(handlers, 2 * size_t { CollisionChecker::kMostPairTests });
+	EXPECT_LE(handlers, 2 * size_t { CollisionChecker::MostPairTests(static_cast<uint32_t>(kCrowd)) });
 	EXPECT_TRUE(crowd[0]->Lists(crowd[kCrowd - 1].get())) << "the first row is tried in full";
 	EXPECT_FALSE(crowd[kCrowd - 2]->Lists(crowd[kCrowd - 1].get())) << "the bound came before the last rows";
 	EXPECT_LT(took, std::chrono::milliseconds(250));
 	for (const auto &probe : crowd)
 		scene.RemoveEntity(probe.get());
+}
+
+// A large map spread out, thousands of solids side by side, each touching
+// the eight round it, is checked in full: the bound grows with the entities.
+TEST(CollisionChecker, AFieldOfThousandsSideBySideIsCheckedInFull)
+{
+	constexpr int kAcross = 120; // 14,400 unit boxes at unit pitch
+	Scene scene;
+	std::vector<std::unique_ptr<Entity>> field;
+	for (int i = 0; i < kAcross * kAcross; i++) {
+		field.push_back(std::make_unique<Entity>());
+		Entity &box = *field.back();
+		box.transform.SetPosition(Vec3(static_cast<float>(i % kAcross), 0, static_cast<float>(i / kAcross)));
+		box.collider = new Collider(&box, Vec3(1), Vec3(0));
+		box.collider->mode = Collider::kModeStatic;
+		scene.AddEntity(&box);
+	}
+	CollisionChecker checker;
+	checker.Check(&scene);
+	for (int i = 0; i < kAcross * kAcross; i++) {
+		const int x = i % kAcross, z = i / kAcross;
+		const int across = (x > 0 ? 1 : 0) + 1 + (x + 1 < kAcross ? 1 : 0);
+		const int along = (z > 0 ? 1 : 0) + 1 + (z + 1 < kAcross ? 1 : 0);
+		ASSERT_EQ(field[i]->collider->contacts.size(), static_cast<size_t>(across * along - 1)) << "box " << x << ", " << z;
+	}
+	for (const auto &box : field)
+		scene.RemoveEntity(box.get());
 }
 
 // Lists are emptied every check and filled again; their storage stays, so a

@@ -8,6 +8,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <utility>
@@ -31,6 +32,7 @@ enum class Act {
 	kSwitch, // turns the third entity's mode to the next one, 1 included
 	kGrow,   // makes the third entity's box three times as large
 	kRemove, // takes the third entity out of the scene, or resumes it when paused
+	kKeep,   // moves itself by its jump and the one it met the other way, and says it kept to them
 };
 
 struct PieceSetup {
@@ -59,6 +61,15 @@ public:
 	void OnCollide(Entity *other) override
 	{
 		log.emplace_back(id, static_cast<Piece *>(other)->id);
+		if (setup.act == Act::kKeep) {
+			if (actsLeft > 0) {
+				--actsLeft;
+				transform.position += setup.jump;
+				other->transform.position -= setup.jump;
+			}
+			CollisionChecker::KeptToPair();
+			return;
+		}
 		if (actsLeft > 0 && scene != nullptr) {
 			--actsLeft;
 			DoAct();
@@ -75,6 +86,7 @@ public:
 		if (target == nullptr)
 			return;
 		switch (setup.act) {
+		case Act::kKeep: break;
 		case Act::kJump:
 		case Act::kShove: target->transform.position += setup.jump; break;
 		case Act::kFetch: target->transform.position = transform.position + setup.jump; break;
@@ -202,8 +214,8 @@ std::vector<PieceSetup> Generate(const Draw &draw, unsigned seed)
 		setup.turned = pick(2) == 1;
 		setup.jump = Vec3(uniform(-draw.jumpReach, draw.jumpReach), 0.0f, uniform(-draw.jumpReach, draw.jumpReach));
 		setup.reenters = draw.reentry && i == draw.count / 3;
-		if (draw.act != Act::kJump) {
-			setup.act = draw.act;
+		setup.act = draw.act;
+		if (draw.act != Act::kJump && draw.act != Act::kKeep) {
 			setup.third = static_cast<uint16_t>(pick(draw.count));
 			setup.paused = draw.act == Act::kRemove && pick(3) == 0;
 		}
@@ -218,6 +230,32 @@ std::vector<PieceSetup> Generate(const Draw &draw, unsigned seed)
 			setups[i].position = setups[i - 1].position;
 	}
 	return setups;
+}
+
+// Builds the scene twice and checks it a few times in a row, each check
+// starting where the last left off, through the every-pair loop and the
+// grid: the same meetings in the same order, the same places and contacts.
+// Returns the meetings of all three.
+Meetings ExpectSameAsEveryPair(const std::vector<PieceSetup> &setups)
+{
+	World every(setups, CheckEveryPair), grid(setups, CheckWithGrid);
+	for (int frame = 0; frame < 3; frame++) {
+		SCOPED_TRACE(testing::Message() << "check " << frame);
+		CheckEveryPair(every.scene);
+		CheckWithGrid(grid.scene);
+		EXPECT_FALSE(every.log.empty());
+		EXPECT_EQ(every.log, grid.log);
+		for (size_t k = 0; k < setups.size(); k++) {
+			const Vec3 &expected = every.pieces[k]->transform.position;
+			const Vec3 &actual = grid.pieces[k]->transform.position;
+			EXPECT_TRUE(expected.x == actual.x && expected.y == actual.y && expected.z == actual.z)
+				<< "piece " << k << " ends elsewhere";
+			EXPECT_EQ(ContactIds(*every.pieces[k]), ContactIds(*grid.pieces[k])) << "piece " << k;
+		}
+		if (testing::Test::HasFailure())
+			break;
+	}
+	return every.log;
 }
 
 } // namespace
@@ -241,28 +279,69 @@ TEST(CollisionGrid, MeetsTheSamePairsInTheSameOrderAsTryingEveryPair)
 		{ "handlers switch a third entity's mode", { 12.0f, 2.0f, 120, 0, false, 0.0f, false, Act::kSwitch } },
 		{ "handlers grow a third entity's box", { 12.0f, 2.0f, 120, 0, false, 0.0f, false, Act::kGrow } },
 		{ "handlers remove an entity or resume a paused one", { 12.0f, 2.0f, 120, 0, false, 0.0f, false, Act::kRemove } },
+		{ "handlers that keep to their pair move both across cells", { 12.0f, 2.0f, 120, 0, false, 7.0f, false, Act::kKeep } },
+		{ "a packed pile whose handlers keep to their pair", { 3.0f, 2.0f, 90, 0, false, 1.5f, false, Act::kKeep } },
 	};
 	CollisionChecker checker;
 	for (const Row &row : rows) {
 		for (unsigned seed = 1; seed <= 3; seed++) {
 			SCOPED_TRACE(testing::Message() << row.name << ", seed " << seed);
-			const std::vector<PieceSetup> setups = Generate(row.draw, seed);
-			World every(setups, CheckEveryPair), grid(setups, CheckWithGrid);
-			// A few checks in a row, each starting where the last left off.
-			for (int frame = 0; frame < 3; frame++) {
-				SCOPED_TRACE(testing::Message() << "check " << frame);
-				CheckEveryPair(every.scene);
-				CheckWithGrid(grid.scene);
-				ASSERT_FALSE(every.log.empty());
-				ASSERT_EQ(every.log, grid.log);
-				for (size_t k = 0; k < setups.size(); k++) {
-					const Vec3 &expected = every.pieces[k]->transform.position;
-					const Vec3 &actual = grid.pieces[k]->transform.position;
-					ASSERT_TRUE(expected.x == actual.x && expected.y == actual.y && expected.z == actual.z)
-						<< "piece " << k << " ends elsewhere";
-					ASSERT_EQ(ContactIds(*every.pieces[k]), ContactIds(*grid.pieces[k])) << "piece " << k;
-				}
-			}
+			ExpectSameAsEveryPair(Generate(row.draw, seed));
+			if (HasFailure())
+				return;
+		}
+	}
+}
+
+// Handlers that carry entities across the grid, each into cells a row has
+// gathered already, or will gather only later, or behind the row: the
+// meetings and their order stay those of trying every pair, and the moved
+// entities are met where they went.
+TEST(CollisionGrid, MeetsWhatHandlersCarryIntoEarlierAndLaterCells)
+{
+	// A static unit box at x, z that acts on the entity third by jump.
+	auto box = [](float x, float z, Act act, uint16_t third, Vec3 jump) {
+		PieceSetup setup{ Vec3(x, 0, z), Vec3(1), Collider::kModeStatic, 1.0f, false, jump, false, act, third };
+		return setup;
+	};
+	const Vec3 still(0.0f);
+	struct Row {
+		const char *name;
+		std::vector<PieceSetup> setups;
+		Meetings met; // among the meetings, in this order
+	};
+	const Row rows[] = {
+		{ "a handler fetches a later entity into the row's cells, another one behind the row",
+			{ box(0, 0, Act::kJump, 0, still),
+				box(0.9f, 0, Act::kFetch, 4, Vec3(-0.9f, 0, 0.3f)), // 4 to A, after 3
+				box(40, 0, Act::kJump, 0, still),
+				box(-0.9f, 0, Act::kFetch, 2, Vec3(0.5f, 0, -0.6f)), // 2 to A, behind the row
+				box(-40, 0, Act::kJump, 0, still) },
+			{ { 0, 1 }, { 0, 3 }, { 0, 4 }, { 2, 3 }, { 2, 4 } } },
+		{ "a handler moves the row's own entity into cells it gathers later",
+			{ box(0, 0, Act::kJump, 0, Vec3(6, 0, 0)), box(0.9f, 0, Act::kJump, 0, still),
+				box(6.8f, 0, Act::kJump, 0, still), box(-0.8f, 0, Act::kJump, 0, still) },
+			{ { 0, 1 }, { 0, 2 } } },
+		{ "handlers that keep to their pair carry both, into later cells and earlier ones",
+			{ box(0, 0, Act::kKeep, 0, Vec3(6, 0, 0)), box(-5.6f, 0, Act::kKeep, 0, still),
+				box(0.9f, 0, Act::kKeep, 0, still), box(6.8f, 0, Act::kKeep, 0, still),
+				box(-0.8f, 0, Act::kKeep, 0, still) },
+			{ { 0, 2 }, { 0, 3 }, { 1, 2 } } },
+	};
+	CollisionChecker checker;
+	for (const Row &row : rows) {
+		SCOPED_TRACE(row.name);
+		// Far pairs after them, so that a row gathers its own cells rather
+		// than taking every entry that follows.
+		std::vector<PieceSetup> setups = row.setups;
+		for (int k = 0; k < 32; k++)
+			setups.push_back(box(50.0f + 3.0f * static_cast<float>(k / 2), 50.0f + 0.9f * static_cast<float>(k % 2),
+				row.setups.front().act, 0, still));
+		const Meetings log = ExpectSameAsEveryPair(setups);
+		auto at = log.begin();
+		for (const auto &meeting : row.met) {
+			at = std::find(at, log.end(), meeting);
+			ASSERT_NE(at, log.end()) << meeting.first << " never met " << meeting.second << " in that order";
 		}
 	}
 }

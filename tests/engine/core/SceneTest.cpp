@@ -58,6 +58,16 @@ TEST(Scene, AddingTwiceDependsOnTheSceneState)
 		EXPECT_EQ(s.journal, (Journal { "a.Start", "a.OnResume", "a.Update" }));
 		EXPECT_EQ(s.scene.GetEntityCount(), 1);
 	}
+	// Taken out and added again within a frame: listed again, after the
+	// placeholder of its old entry; a third add changes nothing.
+	SceneWithEntities s(kSceneActive);
+	RecordingEntity *a = s.Add("a");
+	s.scene.RemoveEntity(a);
+	s.scene.AddEntity(a);
+	s.scene.AddEntity(a);
+	EXPECT_EQ(s.scene.GetEntityCount(), 2);
+	EXPECT_EQ(s.scene.GetEntityAt(1), a);
+	EXPECT_NE(s.scene.GetEntityAt(0), a);
 }
 
 TEST(Scene, UpdateSkipsRemovedEntriesAndPurgesAfterwards)
