@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
+#include <cctype>
 #include <set>
 #include <sstream>
 
@@ -17,6 +17,24 @@ constexpr uint32_t kBoulderKind = 8;
 
 std::string SourcePath(const char *relative) { return std::string(TALVEX_SOURCE_DIR) + "/" + relative; }
 
+// The numbers of a text in order: "reach (17, 2)" gives 17 and 2.
+std::vector<int> Numbers(const std::string &text)
+{
+	std::vector<int> numbers;
+	for (size_t at = 0; at < text.size();) {
+		size_t end = at;
+		while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])) != 0)
+			end++;
+		if (end == at) {
+			at++;
+			continue;
+		}
+		numbers.push_back(std::stoi(text.substr(at, end - at)));
+		at = end;
+	}
+	return numbers;
+}
+
 // "held 31, 33, 35; bare 41; reach (17,2); given 44; moving (7,21), (26,19)"
 // as the plan writes a goal.
 PushGoal ReadGoal(const std::string &text)
@@ -25,19 +43,17 @@ PushGoal ReadGoal(const std::string &text)
 	std::stringstream parts(text);
 	std::string part;
 	while (std::getline(parts, part, ';')) {
-		const std::regex number("\\d+");
-		const std::regex tile("\\((\\d+),\\s*(\\d+)\\)");
+		const std::vector<int> numbers = Numbers(part);
 		const bool reach = part.find("reach") != std::string::npos;
 		if (reach || part.find("moving") != std::string::npos) {
-			for (std::sregex_iterator at(part.begin(), part.end(), tile), end; at != end; ++at)
-				(reach ? goal.reach : goal.moving).push_back({std::stoi((*at)[1]), std::stoi((*at)[2])});
+			for (size_t i = 0; i + 1 < numbers.size(); i += 2)
+				(reach ? goal.reach : goal.moving).push_back({numbers[i], numbers[i + 1]});
 			continue;
 		}
 		std::vector<int> &into = part.find("bare") != std::string::npos ? goal.bare
 			: part.find("given") != std::string::npos                   ? goal.given
 																		: goal.held;
-		for (std::sregex_iterator at(part.begin(), part.end(), number), end; at != end; ++at)
-			into.push_back(std::stoi(at->str()));
+		into.insert(into.end(), numbers.begin(), numbers.end());
 	}
 	return goal;
 }
