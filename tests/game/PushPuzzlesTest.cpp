@@ -1,3 +1,6 @@
+#include "objects/PropBoulder.h"
+#include "objects/PropCrate.h"
+#include "objects/PropSwitch.h"
 #include "support/PushPuzzleSolver.h"
 #include "support/ShippedWorld.h"
 #include "support/WorldPlan.h"
@@ -11,9 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kCrateKind = 2;
-constexpr uint32_t kSwitchKind = 4;
-constexpr uint32_t kBoulderKind = 8;
 
 std::string SourcePath(const char *relative) { return std::string(TALVEX_SOURCE_DIR) + "/" + relative; }
 
@@ -145,7 +145,7 @@ TEST(PushPuzzles, EveryPuzzleIsWhatThePlanRecords)
 			ExpectSaidOnMap(world, row[0], row[static_cast<size_t>(answerColumn)]);
 	}
 	for (const auto &[name, map] : world.Maps()) {
-		if (map.kinds.count(kSwitchKind) != 0 && (map.kinds.count(kCrateKind) != 0 || map.kinds.count(kBoulderKind) != 0)) {
+		if (map.kinds.count(PropSwitch::kKind) != 0 && (map.kinds.count(PropCrate::kKind) != 0 || map.kinds.count(PropBoulder::kKind) != 0)) {
 			EXPECT_EQ(listed.count(name), 1u) << name << " has a plate and a pushable but no row in the puzzle table";
 		}
 	}

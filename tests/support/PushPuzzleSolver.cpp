@@ -9,7 +9,12 @@
 #include "map/TileCode.h"
 #include "objects/MapEntity.h"
 #include "objects/PlayerPushing.h"
+#include "objects/PropBlockLower.h"
+#include "objects/PropBlockRaise.h"
+#include "objects/PropBoulder.h"
+#include "objects/PropCrate.h"
 #include "objects/PropDoor.h"
+#include "objects/PropSwitch.h"
 #include "objects/PushableProp.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +28,6 @@
 namespace {
 
 constexpr int kMostLoadSteps = 200;
-constexpr uint32_t kCrateKind = 2;
-constexpr uint32_t kSwitchKind = 4;
-constexpr uint32_t kBlockLowerKind = 5;
-constexpr uint32_t kBlockRaiseKind = 6;
-constexpr uint32_t kBoulderKind = 8;
 constexpr float kBoulderStep = 0.3f;    // the rise a rolling boulder still climbs
 constexpr float kProbeLift = PushableProp::kProbeLift;
 constexpr int kSolidReach = 3;          // tiles round a placement its collider may cover
@@ -100,16 +100,16 @@ PushPuzzleSolver::PushPuzzleSolver(const std::string &mapName, const std::string
 	for (const MapObjectDef &record : data.entityRecords) {
 		const uint32_t kind = MapEntityKindFromType(record.type);
 		const PathTile at{static_cast<int16_t>(record.x), static_cast<int16_t>(record.y)};
-		if (kind == kCrateKind || kind == kBoulderKind) {
-			pieces.push_back({record.id, kind == kBoulderKind, at});
+		if (kind == PropCrate::kKind || kind == PropBoulder::kKind) {
+			pieces.push_back({record.id, kind == PropBoulder::kKind, at});
 			continue;
 		}
-		if (kind == kSwitchKind) {
+		if (kind == PropSwitch::kKind) {
 			plates.push_back({at, record.Group()});
 			continue;
 		}
-		if (kind == kBlockLowerKind || kind == kBlockRaiseKind) {
-			blocks.push_back({at, kind == kBlockRaiseKind, static_cast<uint8_t>(record.flag & 0xFF)});
+		if (kind == PropBlockLower::kKind || kind == PropBlockRaise::kKind) {
+			blocks.push_back({at, kind == PropBlockRaise::kKind, static_cast<uint8_t>(record.flag & 0xFF)});
 			continue;
 		}
 		// A door its lock holds shut stands while the lock's group is off.
