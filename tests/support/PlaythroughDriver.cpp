@@ -419,19 +419,6 @@ TilePathFinder PlaythroughDriver::Finder(const Entity *target, const MapObjectDe
 	return finder;
 }
 
-bool PlaythroughDriver::InAWayOut(const Entity &entity) const
-{
-	TileMap &map = Scene().GetMap();
-	const TileMapData &data = map.GetMapData();
-	const PathTile tile = TileOf(entity);
-	if (tile.x < 0 || tile.y < 0 || tile.x >= data.width || tile.y >= data.height)
-		return true;
-	for (const MapObjectDef &object : data.objects)
-		if (object.kind == kObjectExit && map.IsInsideObject(object, entity.transform.position))
-			return true;
-	return false;
-}
-
 void PlaythroughDriver::KeepOff(const std::string &area)
 {
 	if (MapObject(area, UINT32_MAX) == nullptr)

@@ -194,9 +194,6 @@ public:
 	// The named entity of the current map is there and, for an actor, has
 	// hearts left.
 	bool IsAlive(const std::string &name) const;
-	// The entity stands in one of the map's ways out (an exit area) or past
-	// its edge.
-	bool InAWayOut(const Entity &entity) const;
 	bool MessageShown() const;
 	bool QuestionAsked() const;
 	std::string MessageText() const;

@@ -106,6 +106,19 @@ const Actor *PlaythroughFighter::FoeActor() const
 	return IsActor(foe) ? static_cast<const Actor *>(foe) : nullptr;
 }
 
+bool PlaythroughFighter::InAWayOut(const Entity &entity) const
+{
+	TileMap &map = play.Scene().GetMap();
+	const TileMapData &data = map.GetMapData();
+	const PathTile tile = play.TileOf(entity);
+	if (tile.x < 0 || tile.y < 0 || tile.x >= data.width || tile.y >= data.height)
+		return true;
+	for (const MapObjectDef &object : data.objects)
+		if (object.kind == kObjectExit && map.IsInsideObject(object, entity.transform.position))
+			return true;
+	return false;
+}
+
 FightReport PlaythroughFighter::Fight(float seconds)
 {
 	const int limit = static_cast<int>(seconds * PlaythroughDriver::kFramesPerSecond);
@@ -203,7 +216,7 @@ FightReport PlaythroughFighter::Fight(float seconds)
 			CatchBreath();
 			continue;
 		}
-		if (play.InAWayOut(*foe)) {
+		if (InAWayOut(*foe)) {
 			// Gone into a gap the map is left by (or past the edge): a hero
 			// who follows it there leaves the map, so wait this side of it.
 			play.ReleaseMovement();

@@ -95,6 +95,9 @@ private:
 	bool IsOpen(const Entity &target) const;
 	// One more blow of the foe would end the hero.
 	bool IsLow() const;
+	// The entity stands in one of the map's ways out (an exit area) or past
+	// its edge, where a hero who follows it leaves the map.
+	bool InAWayOut(const Entity &entity) const;
 
 	// The map's ground for the fight's own steps toward the target: the
 	// tiles round any other blob are kept off.
