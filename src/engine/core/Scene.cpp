@@ -5,11 +5,21 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace {
 
 constexpr int16_t kNoLayer = std::numeric_limits<int16_t>::min(); // also the first pass
+
+// Orders a listing's places by entity address (std::less: a total order even
+// for unrelated objects), then by index.
+bool ByPointer(const std::pair<const Entity *, size_t> &a, const std::pair<const Entity *, size_t> &b)
+{
+	if (a.first != b.first)
+		return std::less<const Entity *>()(a.first, b.first);
+	return a.second < b.second;
+}
 
 }
 
@@ -180,7 +190,7 @@ Scene::Listing::Listing(const Scene &listed)
 	places.reserve(listedCount);
 	for (size_t i = 0; i < listedCount; i++)
 		places.emplace_back(listed.entities[i], i);
-	std::sort(places.begin(), places.end());
+	std::sort(places.begin(), places.end(), ByPointer);
 }
 
 bool Scene::Listing::Has(const Entity *entity) const
@@ -190,7 +200,7 @@ bool Scene::Listing::Has(const Entity *entity) const
 	// not know; a shorter list means the scene updated after all.
 	if (entity == Placeholder() || entries.size() < listedCount)
 		return scene.HasEntity(entity);
-	auto first = std::lower_bound(places.begin(), places.end(), std::make_pair(entity, size_t{0}));
+	auto first = std::lower_bound(places.begin(), places.end(), std::make_pair(entity, size_t{0}), ByPointer);
 	for (auto it = first; it != places.end() && it->first == entity; ++it) {
 		if (entries[it->second] == entity)
 			return true;

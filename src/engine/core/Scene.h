@@ -60,8 +60,8 @@ public:
 	// Compares pointers only, so it may be asked about a freed entity.
 	bool HasEntity(const Entity *entity) const;
 
-	// Answers HasEntity for many pointers, freed ones among them, each in
-	// about constant time instead of a walk of the list: a map clearing its
+	// Answers HasEntity for many pointers, freed ones among them, each by a
+	// binary search instead of a walk of the list: a map clearing its
 	// objects asks about every one. It reads the list as it stands when made
 	// and stays true while entries are removed or added, so the scene must
 	// not update while it is in use.
@@ -75,6 +75,7 @@ public:
 		std::vector<std::pair<const Entity *, size_t>> places; // sorted by pointer
 		size_t listedCount;
 	};
+
 	// Number of entries, placeholders of removed entities included.
 	uint16_t GetEntityCount() const { return static_cast<uint16_t>(entities.size()); }
 	// Null past the end, for a null entry and for an entity in state 4 or
