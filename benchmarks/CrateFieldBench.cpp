@@ -4,7 +4,8 @@
 // one tree on every tile). The map is written into the
 // data tree's map folder for the run and taken out again after it. The
 // update (where the collision check runs) and the whole frame are timed;
-// both should grow about linearly with the crates.
+// both should grow about linearly with the crates. So should leaving the
+// field, timed on its own with three crates a tile (21,000 entities).
 #include <benchmark/benchmark.h>
 
 #include <glad/gl.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "BenchRenderer.h"
@@ -27,6 +29,7 @@ constexpr int kCrateGid = 65;    // the first entity tile: a crate
 constexpr int kTreeGid = 66;
 constexpr int kGroundTile = 2;
 constexpr int kMeasuredFrames = 20;
+constexpr int kLeaveRuns = 3;    // loads and leaves of the field
 
 // The field as a TMX text, perTile objects of the entity tile gid on every
 // tile.
@@ -131,5 +134,35 @@ void BM_TreeFieldFrame(benchmark::State &state)
 	MeasureField(state, kTreeGid, 1);
 }
 BENCHMARK(BM_TreeFieldFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Loads the field, then times only its leaving: the scene goes, and with it
+// the map that frees every crate it made.
+void BM_CrateFieldLeave(benchmark::State &state)
+{
+	if (BenchRenderer() == nullptr) {
+		state.SkipWithError("no GL 3.3 core context");
+		return;
+	}
+	CrateField field(kCrateGid, (int)state.range(0));
+	if (!field.written) {
+		state.SkipWithError("the field could not be written");
+		return;
+	}
+	double entities = 0.0;
+	for (auto _ : state) {
+		auto play = std::make_unique<ScenePlay>(("maps/" + std::string(CrateField::kName) + ".tmx").c_str(), 0);
+		if (!play->IsReady()) {
+			state.SkipWithError("the field did not load");
+			return;
+		}
+		entities = (double)play->EntityCount();
+		const auto start = std::chrono::steady_clock::now();
+		play.reset();
+		state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+	}
+	state.counters["entities"] = entities;
+}
+BENCHMARK(BM_CrateFieldLeave)->ArgName("crates_per_tile")->Arg(1)->Arg(3)
+	->Iterations(kLeaveRuns)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

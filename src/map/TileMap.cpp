@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -172,11 +173,22 @@ void TileMap::Clear()
 
 	LogDebug("Clearing entities...\n");
 	std::vector<MapObjectDef> &records = mapData.entityRecords;
+	// Whether the scene still lists it is asked first: that compares
+	// pointers only, so a record whose entity is long gone is never read.
+	// One listing answers for every record; asking the scene's list for each
+	// would cost the square of a large map's objects.
+	Scene *const listingScene = scene;
+	std::optional<Scene::Listing> listing;
+	if (listingScene != nullptr)
+		listing.emplace(*listingScene);
+	auto listed = [&](const Entity *entity) {
+		if (scene == nullptr)
+			return false;
+		return scene == listingScene ? listing->Has(entity) : scene->HasEntity(entity);
+	};
 	for (size_t i = records.size(); i-- > 0;) {
 		Entity *entity = records[i].entity;
-		// Whether the scene still lists it is asked first: that compares
-		// pointers only, so a record whose entity is long gone is never read.
-		if (entity == nullptr || scene == nullptr || !scene->HasEntity(entity))
+		if (entity == nullptr || !listed(entity))
 			continue;
 		if (!IsMapEntity(entity))
 			continue;

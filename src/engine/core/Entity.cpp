@@ -6,12 +6,16 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace {
 
 int destroyHolds = 0;                 // DestroyHolds on the stack
 std::vector<Entity *> heldDestroyed;  // destroyed under a hold, in order
+// The same entities, asked by pointer alone: a check asks about every
+// contact, so a walk of the list would cost contacts times the destroyed.
+std::unordered_set<const Entity *> heldDestroyedSet;
 
 } // namespace
 
@@ -28,13 +32,14 @@ Entity::DestroyHold::~DestroyHold()
 	// then deleted at once because no hold is on.
 	std::vector<Entity *> doomed;
 	doomed.swap(heldDestroyed);
+	heldDestroyedSet.clear();
 	for (Entity *entity : doomed)
 		delete entity;
 }
 
 bool Entity::IsAwaitingDeletion(const Entity *entity)
 {
-	return std::find(heldDestroyed.begin(), heldDestroyed.end(), entity) != heldDestroyed.end();
+	return heldDestroyedSet.count(entity) != 0;
 }
 
 Entity::Entity() = default;
@@ -56,7 +61,7 @@ Entity::~Entity()
 
 	// Its owner may delete a destroyed entity before the hold ends; the hold
 	// must not delete it a second time.
-	if (destroyHolds > 0)
+	if (destroyHolds > 0 && heldDestroyedSet.erase(this) != 0)
 		heldDestroyed.erase(std::remove(heldDestroyed.begin(), heldDestroyed.end(), this), heldDestroyed.end());
 
 	// Partners that touched this entity in the last check must not keep it
@@ -80,7 +85,7 @@ void Entity::Destroy()
 	// A running collision check still holds this entity as the current pair
 	// or in contact lists; the hold deletes it once the check is done.
 	if (destroyHolds > 0) {
-		if (!IsAwaitingDeletion(this))
+		if (heldDestroyedSet.insert(this).second)
 			heldDestroyed.push_back(this);
 		return;
 	}

@@ -109,10 +109,16 @@ public:
 	uint8_t faction = 0;          // bit set: 1 player, 2 townsfolk, 4 enemies
 
 private:
+	friend class Scene;
+
 	// Points at a flag on the stack of a running Tick, so that Tick can tell
 	// when a hook deleted the entity under it.
 	bool *tickAliveFlag = nullptr;
 	// Set when the entity was paused while its first tick, and so its Start,
 	// was still to come.
 	uint8_t startWaiting = 0;
+	// Where the scene its link names lists it, kept by that scene so that
+	// taking one entity out does not walk the whole list. The scene checks
+	// the entry before it trusts the number.
+	uint16_t sceneIndex = 0;
 };

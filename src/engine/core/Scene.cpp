@@ -4,11 +4,22 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace {
 
 constexpr int16_t kNoLayer = std::numeric_limits<int16_t>::min(); // also the first pass
+
+// Orders a listing's places by entity address (std::less: a total order even
+// for unrelated objects), then by index.
+bool ByPointer(const std::pair<const Entity *, size_t> &a, const std::pair<const Entity *, size_t> &b)
+{
+	if (a.first != b.first)
+		return std::less<const Entity *>()(a.first, b.first);
+	return a.second < b.second;
+}
 
 }
 
@@ -62,6 +73,7 @@ void Scene::AddEntity(Entity *entity)
 	if (entity->scene != nullptr)
 		entity->scene->RemoveEntity(entity);
 	entity->scene = this;
+	entity->sceneIndex = static_cast<uint16_t>(entities.size());
 	entities.push_back(entity);
 	entity->lifeState = kLifeAdded;
 	entity->Init();
@@ -75,6 +87,13 @@ void Scene::RemoveEntity(Entity *entity)
 	entity->lifeState = kLifeRemoved;
 	entity->OnEvent();
 	entity->scene = nullptr;
+	// An entity is listed once at most, where its own note says; the walk
+	// is only for one listed elsewhere or not at all.
+	size_t at = entity->sceneIndex;
+	if (at < entities.size() && entities[at] == entity) {
+		entities[at] = placeholder;
+		return;
+	}
 	for (Entity *&entry : entities) {
 		if (entry == entity)
 			entry = placeholder;
@@ -116,6 +135,7 @@ void Scene::Update(float dt)
 				destroyed.push_back(entity);
 			continue;
 		}
+		entity->sceneIndex = static_cast<uint16_t>(kept);
 		entities[kept++] = entity;
 	}
 	entities.resize(kept);
@@ -159,6 +179,35 @@ bool Scene::HasEntity(const Entity *entity) const
 {
 	for (const Entity *entry : entities) {
 		if (entry == entity)
+			return true;
+	}
+	return false;
+}
+
+Scene::Listing::Listing(const Scene &listed)
+	: scene(listed), listedCount(listed.entities.size())
+{
+	places.reserve(listedCount);
+	for (size_t i = 0; i < listedCount; i++)
+		places.emplace_back(listed.entities[i], i);
+	std::sort(places.begin(), places.end(), ByPointer);
+}
+
+bool Scene::Listing::Has(const Entity *entity) const
+{
+	const std::vector<Entity *> &entries = scene.entities;
+	// A removed entry turns into the placeholder, which the sorted copy does
+	// not know; a shorter list means the scene updated after all.
+	if (entity == Placeholder() || entries.size() < listedCount)
+		return scene.HasEntity(entity);
+	auto first = std::lower_bound(places.begin(), places.end(), std::make_pair(entity, size_t{0}), ByPointer);
+	for (auto it = first; it != places.end() && it->first == entity; ++it) {
+		if (entries[it->second] == entity)
+			return true;
+	}
+	// Entries added since it was made.
+	for (size_t i = listedCount; i < entries.size(); i++) {
+		if (entries[i] == entity)
 			return true;
 	}
 	return false;

@@ -3,6 +3,7 @@
 #include "engine/core/MathUtil.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class Entity;
@@ -56,7 +57,25 @@ public:
 	// without such a panel (all but the in-game scene) ignore it.
 	virtual void SetOverlayUI(Entity *ui) { (void)ui; }
 
+	// Compares pointers only, so it may be asked about a freed entity.
 	bool HasEntity(const Entity *entity) const;
+
+	// Answers HasEntity for many pointers, freed ones among them, each by a
+	// binary search instead of a walk of the list: a map clearing its
+	// objects asks about every one. It reads the list as it stands when made
+	// and stays true while entries are removed or added, so the scene must
+	// not update while it is in use.
+	class Listing {
+	public:
+		explicit Listing(const Scene &listed);
+		bool Has(const Entity *entity) const;
+
+	private:
+		const Scene &scene;
+		std::vector<std::pair<const Entity *, size_t>> places; // sorted by pointer
+		size_t listedCount;
+	};
+
 	// Number of entries, placeholders of removed entities included.
 	uint16_t GetEntityCount() const { return static_cast<uint16_t>(entities.size()); }
 	// Null past the end, for a null entry and for an entity in state 4 or

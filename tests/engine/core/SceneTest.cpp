@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -282,4 +283,50 @@ TEST(Scene, DeletingEitherSideFirstLeavesNoDanglingLink)
 		scene.reset();
 		EXPECT_EQ(survivor.scene, nullptr);
 	}
+}
+
+// Taking entities out finds each by its own entry, also after an update has
+// closed the gaps and after one went to another scene and came back; the
+// others keep their order, and a listing made for many questions answers as
+// the scene does, freed entities included.
+TEST(Scene, RemovingManyKeepsTheOthersInOrder)
+{
+	constexpr int kCount = 12;
+	SceneWithEntities s(kSceneActive);
+	Scene other;
+	other.state = kSceneActive;
+	std::vector<RecordingEntity *> listed;
+	for (int i = 0; i < kCount; i++)
+		listed.push_back(s.Add("e" + std::to_string(i)));
+	RecordingEntity *freed = new RecordingEntity(&s.journal, "freed");
+	s.scene.AddEntity(freed);
+	const Entity *freedAddress = freed;
+	RecordingEntity *stranger = s.Make("stranger");
+
+	for (int i : { 0, 3, 4, 9 })
+		s.scene.RemoveEntity(listed[i]);
+	other.AddEntity(listed[6]);
+	s.scene.Update(kFrame);
+	s.scene.AddEntity(listed[6]);
+	for (int i : { 1, 10 })
+		s.scene.RemoveEntity(listed[i]);
+	delete freed;
+	s.scene.Update(kFrame);
+
+	const std::vector<int> kept = { 2, 5, 7, 8, 11, 6 };
+	ASSERT_EQ(s.scene.GetEntityCount(), kept.size());
+	for (size_t i = 0; i < kept.size(); i++)
+		EXPECT_EQ(s.scene.GetEntityAt(static_cast<uint16_t>(i)), listed[kept[i]]) << "entry " << i;
+
+	Scene::Listing listing(s.scene);
+	s.scene.RemoveEntity(listed[8]);
+	s.scene.AddEntity(listed[0]);
+	std::vector<const Entity *> asked(listed.begin(), listed.end());
+	asked.push_back(freedAddress);
+	asked.push_back(stranger);
+	for (size_t i = 0; i < asked.size(); i++)
+		EXPECT_EQ(listing.Has(asked[i]), s.scene.HasEntity(asked[i])) << "asked " << i;
+	EXPECT_TRUE(listing.Has(listed[0]));
+	EXPECT_FALSE(listing.Has(listed[8]));
+	EXPECT_FALSE(listing.Has(freedAddress));
 }
