@@ -84,6 +84,12 @@ bool GameProgress::HasMapRecord(uint16_t id) const
 	return false;
 }
 
+bool GameProgress::HoldsGame() const
+{
+	return currentMap != 0 || previousMap != 0 || startMap != 0 || !mapRecords.empty() || !flags.empty() ||
+		playSeconds != 0 || deaths != 0;
+}
+
 ProgressFacts GameProgress::Facts() const
 {
 	ProgressFacts facts;
@@ -195,6 +201,32 @@ void GameProgress::StoreMapState(const char *mapName, const uint8_t state[kMapSt
 	record.id = id;
 	memcpy(record.state, state, kMapStateSize);
 	progress.mapRecords.push_back(record);
+}
+
+void GameProgress::StoreMapGroup(uint16_t mapId, uint8_t group)
+{
+	if (group == 0 || mapId == 0)
+		return;
+	std::vector<MapRecord> &records = Current().mapRecords;
+	auto record = std::find_if(records.begin(), records.end(), [mapId](const MapRecord &kept) { return kept.id == mapId; });
+	if (record == records.end()) {
+		// A map loads with every group off until its record or its scripts
+		// switch them on.
+		MapRecord fresh;
+		fresh.id = mapId;
+		records.push_back(fresh);
+		record = records.end() - 1;
+	}
+	uint8_t *begin = record->state;
+	uint8_t *end = record->state + kMapStateSize;
+	if (std::find(begin, end, group) != end)
+		return;
+	uint8_t *freeSlot = std::find(begin, end, uint8_t{0});
+	if (freeSlot == end) {
+		Log("No room to keep group %u of map %u\n", (unsigned)group, (unsigned)mapId);
+		return;
+	}
+	*freeSlot = group;
 }
 
 void GameProgress::FetchMapState(const char *mapName, uint8_t out[kMapStateSize])
@@ -460,7 +492,24 @@ bool GameProgress::LoadLastSave()
 	return true;
 }
 
-bool GameProgress::KeepSlotGame(const std::string &keptName)
+// Whether the file at path holds exactly these bytes; a file that cannot be
+// read holds nothing.
+static bool FileHolds(const std::string &path, const std::vector<uint8_t> &bytes)
+{
+	std::error_code error;
+	if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) != bytes.size() ||
+		error)
+		return false;
+	FILE *file = fopen(path.c_str(), "rb");
+	if (file == nullptr)
+		return false;
+	std::vector<uint8_t> held(bytes.size());
+	const bool same = fread(held.data(), 1, held.size(), file) == held.size() && fgetc(file) == EOF && held == bytes;
+	fclose(file);
+	return same;
+}
+
+bool GameProgress::KeepSlotGame(const std::string &keptName, const char *safeIn)
 {
 	const std::string slotPath = SaveFileName(kCurrentSaveSlot);
 	std::vector<uint8_t> bytes;
@@ -473,16 +522,27 @@ bool GameProgress::KeepSlotGame(const std::string &keptName)
 	// game to lose. Bytes that do not read as a game are kept all the same:
 	// they may still be worth something to their player.
 	GameProgress old;
-	if (SaveGame::Decode(old, bytes.data(), bytes.size()) && old.currentMap == 0 && old.playSeconds == 0)
+	if (SaveGame::Decode(old, bytes.data(), bytes.size()) && !old.HoldsGame())
 		return true;
 
+	// Loading the same file again and again keeps its game once, not a
+	// copy a load: bytes already safe in a file need no other.
 	const std::string folder = SaveFolderPath();
+	std::vector<std::string> names;
 	for (int copy = 1; copy <= kMaxKeptCopies; copy++) {
 		std::string name = keptName;
 		if (copy > 1)
 			name += " " + std::to_string(copy);
 		name += std::string(".") + kSaveExtension;
-		const std::string path = JoinPath(folder.c_str(), name.c_str());
+		names.push_back(JoinPath(folder.c_str(), name.c_str()));
+	}
+	const bool safeAlready = (safeIn != nullptr && FileHolds(ResolvePath(safeIn), bytes)) ||
+		std::any_of(names.begin(), names.end(), [&](const std::string &path) { return FileHolds(path, bytes); });
+	if (safeAlready) {
+		damagedSlots &= (uint8_t)~SlotBit(currentSaveSlot);
+		return true;
+	}
+	for (const std::string &path : names) {
 		// Whatever sits at the name already, or cannot be looked at, is
 		// left alone.
 		std::error_code error;
@@ -497,6 +557,11 @@ bool GameProgress::KeepSlotGame(const std::string &keptName)
 	}
 	Log("No free name to keep save slot %d as %s in %s\n", currentSaveSlot + 1, keptName.c_str(), folder.c_str());
 	return false;
+}
+
+bool GameProgress::IsSlotDamaged()
+{
+	return (damagedSlots & SlotBit(currentSaveSlot)) != 0;
 }
 
 bool GameProgress::EraseAllSlots()

@@ -42,6 +42,11 @@ public:
 	// False for id 0; true for the current and previous map and every map
 	// with a record.
 	bool HasMapRecord(uint16_t id) const;
+	// Something was played into this record: a map, a flag, a map's memory,
+	// play time or a death. A slot whose record holds a game is in use,
+	// whatever its play time; a fresh record (as "Clear All Data" writes
+	// it) is not.
+	bool HoldsGame() const;
 	// What the missions read of this record to work out its completion
 	// (Missions::Summarize), with the collectables the world holds.
 	ProgressFacts Facts() const;
@@ -64,6 +69,11 @@ public:
 	// Makes the named map current (moving the old current map to previousMap
 	// when it differs) and keeps its state bytes.
 	static void StoreMapState(const char *mapName, const uint8_t state[kMapStateSize]);
+	// Switches one group on in a map's kept state at once, the rest of the
+	// state as last kept, so that a save written before the map is left
+	// holds it. A map never kept starts from a fresh state, as it loads;
+	// current and previous map stay as they are.
+	static void StoreMapGroup(uint16_t mapId, uint8_t group);
 	// Copies the map's state bytes into out; out is left untouched when the
 	// map was never stored.
 	static void FetchMapState(const char *mapName, uint8_t out[kMapStateSize]);
@@ -131,11 +141,16 @@ public:
 	// anything else changes, the slot's file is copied, byte for byte, to
 	// keptName + ".sav" in the save folder (keptName + " 2.sav" and so on
 	// when the name is taken), where the other saves are listed. A missing
-	// slot, or one that holds no game, keeps nothing. False, with nothing
+	// slot, one that holds no game, one whose bytes a copy under those
+	// names already holds, or one whose bytes are those of safeIn (the file
+	// about to be played, when given) keeps nothing new. False, with nothing
 	// written, when the slot's game could not be kept: then the other save
 	// must not be played in the slot. A slot kept whole may be written again
 	// even if its bytes did not read as a game.
-	static bool KeepSlotGame(const std::string &keptName);
+	static bool KeepSlotGame(const std::string &keptName, const char *safeIn = nullptr);
+	// The current slot's file was found not to read as a game, and nothing
+	// has kept its bytes or replaced them since.
+	static bool IsSlotDamaged();
 	// The live game was just read from path, another save file: until the
 	// slot is written with it, its last save is that file, not the slot.
 	// Loading the slot, starting a new game or changing the folder forgets it.

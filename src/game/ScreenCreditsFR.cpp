@@ -2,6 +2,7 @@
 
 #include "engine/core/NameHash.h"
 #include "game/GameProgress.h"
+#include "game/TalvexGame.h"
 
 constexpr const char *kHomeMap = "home";
 
@@ -11,6 +12,6 @@ void ScreenCreditsFR::Finish()
 		return;
 	GameProgress::SetCurrentMap(kHomeMap);
 	GameProgress::SetStartMap(HashName(kHomeMap));
-	GameProgress::SaveCurrentSlot();
+	TalvexGame::Current().SaveCurrentSlot();
 	ScreenCredits::Finish();
 }

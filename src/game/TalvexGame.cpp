@@ -43,6 +43,7 @@ constexpr uint8_t kDefaultFontSize = 18;                 // pixels of the logica
 constexpr uint16_t kTitleOverlayMode = 1;
 constexpr float kThemeSongVolume = 0.5f;
 constexpr float kMillisecondsPerSecond = 1000.0f;
+constexpr uint32_t kMillisecondsPerWholeSecond = 1000;
 constexpr const char *kDefaultPreloadMap = "maps/town.tmx"; // a slot without a start map shows the town
 
 namespace {
@@ -64,6 +65,13 @@ const SaveSlotSummary kEmptySummary{};
 std::string KeptSlotName(uint8_t slot)
 {
 	return "slot " + std::to_string(slot + 1) + " kept";
+}
+
+// What the menu row says when the current slot's game cannot be kept:
+// "Not loaded: slot 2 can't be kept."
+std::string KeepRefusal(const char *what)
+{
+	return std::string(what) + ": slot " + std::to_string(GameProgress::SaveSlot() + 1) + " can't be kept.";
 }
 }
 
@@ -297,7 +305,7 @@ void TalvexGame::ShowGameScene()
 void TalvexGame::ShowDied()
 {
 	LogDebug("------\nDIED\n------\n");
-	GameProgress::SetPlaySeconds(playTimeMs / 1000);
+	GameProgress::SetPlaySeconds(playTimeMs / kMillisecondsPerWholeSecond);
 	MusicPlayer::Instance()->Stop();
 	SetScene(new ScreenDied());
 }
@@ -361,10 +369,30 @@ void TalvexGame::SetPlayScene()
 	SetScene(new TalvexGameScene());
 }
 
+// --- Saving ----------------------------------------------------------------------
+
+void TalvexGame::KeepPlayTime()
+{
+	if (inGame != 0)
+		GameProgress::SetPlaySeconds(playTimeMs / kMillisecondsPerWholeSecond);
+}
+
+bool TalvexGame::SaveCurrentSlot()
+{
+	KeepPlayTime();
+	return GameProgress::SaveCurrentSlot();
+}
+
 // --- Starting play --------------------------------------------------------------
 
-void TalvexGame::NewGame(uint32_t difficulty, uint8_t og)
+bool TalvexGame::NewGame(uint32_t difficulty, uint8_t og, std::string *refusal)
 {
+	if (GameProgress::IsSlotDamaged() && !GameProgress::KeepSlotGame(KeptSlotName(GameProgress::SaveSlot()))) {
+		Log("Couldn't start a new game: the bytes of save slot %d could not be kept\n", GameProgress::SaveSlot() + 1);
+		if (refusal != nullptr)
+			*refusal = KeepRefusal("Not started");
+		return false;
+	}
 	// A new game plays as the program's first would. The fire texts go on
 	// in turn for the whole run.
 	RoamBehaviour::StartOver();
@@ -379,6 +407,7 @@ void TalvexGame::NewGame(uint32_t difficulty, uint8_t og)
 	if (og != 0)
 		GameProgress::SetFlag(kOriginalContentFlag, 1);
 	StartPlay();
+	return true;
 }
 
 void TalvexGame::ContinueGame()
@@ -417,11 +446,11 @@ bool TalvexGame::LoadGameFrom(const char *path, std::string *refusal)
 	}
 	// The slot is written as soon as the first map loads: what it holds
 	// until now is kept first, or the file is not played in it.
-	if (!GameProgress::KeepSlotGame(KeptSlotName(GameProgress::SaveSlot()))) {
+	if (!GameProgress::KeepSlotGame(KeptSlotName(GameProgress::SaveSlot()), path)) {
 		Log("Couldn't load game from %s: the game of save slot %d could not be kept\n", path,
 			GameProgress::SaveSlot() + 1);
 		if (refusal != nullptr)
-			*refusal = "Not loaded: slot " + std::to_string(GameProgress::SaveSlot() + 1) + " can't be kept.";
+			*refusal = KeepRefusal("Not loaded");
 		return false;
 	}
 	GameProgress::Assign(loaded);
@@ -470,9 +499,10 @@ void TalvexGame::ScanSaveSlots()
 		ProgressSummary completion;
 		Missions::Summarize(completion, record.Facts());
 		slotSummaries[slot] = record.Summary(completion);
-		// The summary keeps 16 bits of the play time; a game of exactly
-		// 65536 seconds has been played all the same.
-		slotUsed[slot] = slotSummaries[slot].played != 0 || record.playSeconds != 0 ? 1 : 0;
+		// Not only by its play time, which keeps 16 bits in the summary: a
+		// slot holding a game is offered to go on with, and a new game over
+		// it asks first.
+		slotUsed[slot] = record.HoldsGame() ? 1 : 0;
 		if (slotUsed[slot] != 0)
 			anySlotUsed = 1;
 		if (slotSummaries[slot].ended != 0)

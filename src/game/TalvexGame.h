@@ -91,7 +91,7 @@ public:
 	uint32_t PlayTimeMs() const { return playTimeMs; }
 	bool HasEndedSlot() const { return anySlotEnded != 0; }
 	bool HasUsedSlot() const { return anySlotUsed != 0; }
-	// The slot's save holds play time (by its full play seconds).
+	// The slot's save holds a game, however short.
 	bool IsSlotUsed(uint8_t slot) const { return slot < kSlotCount && slotUsed[slot] != 0; }
 	// Slots 0 to 2; any other slot gets one shared empty summary.
 	const SaveSlotSummary &SlotSummary(uint8_t slot) const;
@@ -114,9 +114,21 @@ public:
 	virtual void ShowCredits(bool withTheme);
 	virtual void ShowCreditsFR();
 
+	// --- Saving ---
+	// In play, the record takes the play time as played until now.
+	void KeepPlayTime();
+	// Writes the live game to its slot, with the play time as played until
+	// now: what a save holds is what was played when it was written, even
+	// before the first map is left. False when the slot was not written.
+	bool SaveCurrentSlot();
+
 	// --- Starting play ---
-	// A fresh game at the difficulty; og plays the original content.
-	void NewGame(uint32_t difficulty, uint8_t og);
+	// A fresh game at the difficulty in the current slot; og plays the
+	// original content. Bytes of the slot that do not read as a game are
+	// kept as a save of their own first, as loading another save there
+	// would keep them; when they cannot be, nothing starts and false is
+	// returned, with the player's reason in refusal when one is given.
+	bool NewGame(uint32_t difficulty, uint8_t og, std::string *refusal = nullptr);
 	// Loads the live game's last save and plays it: the current slot, or the
 	// other save file a game was loaded from while the slot has not taken it.
 	void ContinueGame();

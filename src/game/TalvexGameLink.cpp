@@ -76,7 +76,7 @@ bool TalvexGameLink::LoadCurrentSlot()
 
 bool TalvexGameLink::SaveCurrentSlot()
 {
-	return GameProgress::SaveCurrentSlot();
+	return game.SaveCurrentSlot();
 }
 
 void TalvexGameLink::AddDeath()
@@ -94,8 +94,19 @@ void TalvexGameLink::StorePlayerStats(const PlayerStats &stats)
 	GameProgress::StorePlayerStats(stats);
 }
 
+uint32_t TalvexGameLink::HeldKind()
+{
+	return GameProgress::Current().stats.heldKind;
+}
+
+void TalvexGameLink::StoreMapGroup(uint8_t group)
+{
+	GameProgress::StoreMapGroup(GameProgress::Current().currentMap, group);
+}
+
 void TalvexGameLink::SetPreviousMapIdAndSave(uint16_t id)
 {
+	game.KeepPlayTime();
 	GameProgress::SetPreviousMapIdAndSave(id);
 }
 

@@ -31,6 +31,8 @@ public:
 	void AddDeath() override;
 	void SetPlaySeconds(uint32_t seconds) override;
 	void StorePlayerStats(const PlayerStats &stats) override;
+	uint32_t HeldKind() override;
+	void StoreMapGroup(uint8_t group) override;
 	void SetPreviousMapIdAndSave(uint16_t id) override;
 	void MarkNewsRead(const char *areaName) override;
 	void UnlockAchievement(uint16_t id) override;

@@ -580,7 +580,7 @@ void TalvexGameScene::OnMapLoaded(const char *name)
 	game.ApplySettings();
 	const TileMapData &data = map.GetMapData();
 	GameProgress::SetCurrentMap(data.GetMapName());
-	GameProgress::SaveCurrentSlot();
+	game.SaveCurrentSlot();
 	uint8_t state[kMapStateSize];
 	StoreGroups(state);
 	GameProgress::FetchMapState(data.GetMapName(), state);

@@ -104,7 +104,7 @@ void UIGameplayMenu::OnSelect(uint8_t id, uint8_t index)
 		GameProgress &live = GameProgress::Current();
 		live.difficulty = copy.difficulty;
 		live.respawnLevel = copy.respawnLevel;
-		GameProgress::SaveCurrentSlot();
+		TalvexGame::Current().SaveCurrentSlot();
 		TalvexGame::Current().ApplySettings();
 		OnDone();
 		return;

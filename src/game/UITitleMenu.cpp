@@ -186,6 +186,13 @@ void UITitleMenu::BuildOtherSaves()
 		Log("%zu more save files not listed\n", skipped);
 }
 
+void UITitleMenu::StartNewGame(uint8_t id, uint32_t difficulty, uint8_t ogContent)
+{
+	std::string refusal;
+	if (!TalvexGame::Current().NewGame(difficulty, ogContent, &refusal))
+		options.SetOptionText(id, nullptr, refusal.c_str());
+}
+
 void UITitleMenu::ContinueSlot()
 {
 	GameProgress probe;
@@ -210,7 +217,7 @@ void UITitleMenu::OnSelect(uint8_t id, uint8_t index)
 	switch (id) {
 	case kBeginGame:
 		GameProgress::SelectSlotAndLoad(0);
-		game.NewGame(1, 0);
+		StartNewGame(id, 1, 0);
 		break;
 	case kPlayGame:
 		BuildPick(true);
@@ -247,7 +254,7 @@ void UITitleMenu::OnSelect(uint8_t id, uint8_t index)
 	case kRelaxed:
 	case kIntended:
 	case kBrutal:
-		game.NewGame((uint32_t)(id - kRelaxed), og);
+		StartNewGame(id, (uint32_t)(id - kRelaxed), og);
 		break;
 	case kMakeBrutal:
 		BuildMakeBrutal();

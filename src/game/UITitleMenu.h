@@ -75,6 +75,8 @@ private:
 	void BuildMakeBrutal();
 	void BuildOtherSaves();
 	void ContinueSlot();
+	// A new game in the current slot; a refusal is told on the chosen row.
+	void StartNewGame(uint8_t id, uint32_t difficulty, uint8_t ogContent);
 
 	UIOptions options;
 	UIProgress progress;

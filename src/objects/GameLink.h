@@ -42,6 +42,12 @@ public:
 	virtual void AddDeath() {}
 	virtual void SetPlaySeconds(uint32_t seconds) { (void)seconds; }
 	virtual void StorePlayerStats(const PlayerStats &stats) { (void)stats; }
+	// The kind the hero holds, as the game's record keeps it (0: none).
+	virtual uint32_t HeldKind() { return 0; }
+	// The record of the map being played keeps one of its groups switched on
+	// at once, not only when the map is left: what a save written now holds
+	// of the map agrees with what it holds of the hero.
+	virtual void StoreMapGroup(uint8_t group) { (void)group; }
 	// The previous map id (a waypoint's key), then the slot is saved.
 	virtual void SetPreviousMapIdAndSave(uint16_t id) { (void)id; }
 	// Sets the flag of the news of the named area and rewards reading them all.

@@ -16,6 +16,8 @@
 #include "engine/render/Textbox.h"
 #include "game/Achievements.h"
 #include "game/GameProgress.h"
+#include "game/SaveGame.h"
+#include "engine/core/NameHash.h"
 #include "game/ScreenEndChoice.h"
 #include "game/ScreenPreIntro.h"
 #include "game/Settings.h"
@@ -146,23 +148,37 @@ TEST_F(MenuTextFitTest, TheTitleMenusPagesFitTheScreen)
 	EXPECT_EQ(7, pages);
 }
 
-// Another save loaded into slot 1 again and again keeps the slot's game
-// each time under a name of its own, until every number is taken and the
-// load is refused: every row of the other saves page fits, and a kept
-// game's row shows its number.
+// Another save loaded into slot 1 over 99 different games of the slot keeps
+// each under a name of its own, and a game already kept (or the loaded
+// file's own) is not kept twice, so loading again goes on; a 100th new game
+// finds every number taken and the load is refused: every row of the other
+// saves page fits, and a kept game's row shows its number.
 TEST_F(MenuTextFitTest, KeptGamesRowsFitAndShowTheirNumber)
 {
 	SaveAllSlots();
 	GameProgress::ResetGlobal();
 	GameProgress::SetCurrentMap("home");
-	ASSERT_TRUE(GameProgress::Write(folder.Path("my_old-run.sav").c_str()));
 	const std::string other = folder.Path("my_old-run.sav");
-	std::string refusal;
-	for (int load = 1; load <= 99; load++) {
+	ASSERT_TRUE(GameProgress::Write(other.c_str()));
+	const std::string slotFile = GameProgress::SaveFileName(0);
+	auto slotGame = [&](uint32_t seconds) {
+		GameProgress record;
+		record.currentMap = HashName("woods");
+		record.playSeconds = seconds;
+		TempFolder::WriteBytes(slotFile, SaveGame::Encode(record));
 		GameProgress::SelectSlotAndLoad(0);
+	};
+	std::string refusal;
+	for (uint32_t load = 1; load <= 99; load++) {
+		slotGame(load);
 		ASSERT_TRUE(game.LoadGameFrom(other.c_str(), &refusal)) << load;
 	}
+	slotGame(50);
+	EXPECT_TRUE(game.LoadGameFrom(other.c_str(), &refusal)) << "a game kept before";
+	TempFolder::WriteBytes(slotFile, TempFolder::ReadBytes(other));
 	GameProgress::SelectSlotAndLoad(0);
+	EXPECT_TRUE(game.LoadGameFrom(other.c_str(), &refusal)) << "the loaded file's own game";
+	slotGame(100);
 	EXPECT_FALSE(game.LoadGameFrom(other.c_str(), &refusal));
 
 	UITitleMenu menu;

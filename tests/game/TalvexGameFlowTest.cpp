@@ -199,6 +199,19 @@ TEST_F(TalvexGameFlowTest, PlayTimeCountsWholeMillisecondsUnlessPaused)
 	game.SetTimerPaused(0);
 	game.Update(0.25f);
 	EXPECT_EQ(766u, game.PlayTimeMs());
+
+	// A save in play holds the play time as played when it is written,
+	// before any map is left; the title's game is not touched by the clock.
+	game.Update(2.5f);
+	ASSERT_TRUE(game.SaveCurrentSlot());
+	GameProgress slot;
+	ASSERT_TRUE(GameProgress::ReadSlot(slot, 0));
+	EXPECT_EQ(3u, slot.playSeconds);
+	game.Quit();
+	GameProgress::SetPlaySeconds(40);
+	game.Update(2.0f);
+	EXPECT_TRUE(game.SaveCurrentSlot());
+	EXPECT_EQ(40u, GameProgress::PlaySeconds());
 }
 
 TEST_F(TalvexGameFlowTest, ContinuingAnEndedGameSwitchesToEightBitMusicUntilNewGamePlus)
@@ -385,6 +398,55 @@ TEST_F(TalvexGameFlowTest, AnotherSaveLosesNoGameWhenItsWritesFail)
 	}
 }
 
+// A new game over bytes that do not read as a game keeps them first, as
+// loading another save there would; when they cannot be kept nothing
+// starts and the slot stays as it was. A slot holding a readable game is
+// replaced on the player's word ("Replace Game?") and keeps nothing.
+TEST_F(TalvexGameFlowTest, ANewGameKeepsTheSlotsUnreadableBytesFirst)
+{
+	const std::string slotFile = GameProgress::SaveFileName(0);
+	const std::vector<uint8_t> damaged = {1, 2, 3};
+	const struct {
+		const char *name;
+		bool readable;
+		int takenNames;
+		bool starts;
+		const char *kept; // the file that holds the slot's old bytes after
+	} rows[] = {
+		{"unreadable, a name free", false, 0, true, "slot 1 kept.sav"},
+		{"unreadable, every name taken", false, 99, false, "Save_1.sav"},
+		{"a readable game replaced", true, 0, true, nullptr},
+	};
+	for (const auto &row : rows) {
+		SCOPED_TRACE(row.name);
+		for (const auto &entry : std::filesystem::directory_iterator(folder.Folder()))
+			std::filesystem::remove_all(entry.path());
+		GameProgress::ResetGlobal();
+		GameProgress::SetCurrentMap("woods");
+		SaveSlot(0);
+		if (!row.readable)
+			TempFolder::WriteBytes(slotFile, damaged);
+		const std::vector<uint8_t> old = TempFolder::ReadBytes(slotFile);
+		for (int n = 1; n <= row.takenNames; n++)
+			TempFolder::WriteBytes(folder.Path("slot 1 kept" + (n > 1 ? " " + std::to_string(n) : "") + ".sav"), {7});
+		GameProgress::SelectSlotAndLoad(0); // as the title does
+		game.SetInGame(false);
+		game.route.clear();
+		std::string refusal;
+		EXPECT_EQ(row.starts, game.NewGame(1, 0, &refusal));
+		EXPECT_EQ(row.starts, game.IsInGame());
+		EXPECT_EQ(row.starts ? "" : "Not started: slot 1 can't be kept.", refusal);
+		EXPECT_EQ(row.starts ? Route{"preintro"} : Route{}, game.route);
+		if (row.kept != nullptr)
+			EXPECT_EQ(old, TempFolder::ReadBytes(folder.Path(row.kept)));
+		else
+			EXPECT_FALSE(TempFolder::Exists(folder.Path("slot 1 kept.sav")));
+		GameProgress::SetCurrentMap("home"); // the new game's first map saves
+		EXPECT_EQ(row.starts, game.SaveCurrentSlot());
+		EXPECT_EQ(row.starts, TempFolder::ReadBytes(slotFile) != old);
+	}
+}
+
 // Each screen operation hands the game a new scene of its own kind, which
 // becomes current at the next frame; a newer one replaces it before then.
 TEST_F(TalvexGameFlowTest, ScreenOperationsHandOverTheirScreens)
@@ -454,12 +516,22 @@ TEST_F(TalvexGameFlowTest, SlotSummariesOfEmptySlotsAndBeyondTheThird)
 	GameProgress::SetCurrentMap("town");
 	GameProgress::SetPlaySeconds(90);
 	SaveSlot(1);
+	// A game saved on its first map before a second of play is a game all
+	// the same; a fresh record, as "Clear All Data" writes it, is none.
+	GameProgress::ResetGlobal();
+	SaveSlot(2);
+	GameProgress::SetCurrentMap("home");
+	SaveSlot(0);
 	GameProgress::ResetGlobal();
 	game.ScanSaveSlots();
 	EXPECT_TRUE(game.HasUsedSlot());
 	EXPECT_FALSE(game.HasEndedSlot());
 	EXPECT_EQ(0, game.SlotSummary(0).played);
 	EXPECT_EQ(1, game.SlotSummary(1).played);
+	EXPECT_TRUE(game.IsSlotUsed(0));
+	EXPECT_TRUE(game.IsSlotUsed(1));
+	EXPECT_FALSE(game.IsSlotUsed(2));
+	GameProgress::ResetGlobal();
 	for (uint8_t slot : {3, 4, 200}) {
 		SCOPED_TRACE(slot);
 		EXPECT_EQ(0, game.SlotSummary(slot).played);

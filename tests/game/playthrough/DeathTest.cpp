@@ -5,7 +5,8 @@
 // hand or back on its spot beside the house (never both), and whichever it
 // is, the hero then holds it. Deaths before the first fire, right after the
 // sword is taken, after home's fire is lit again with it in hand, and after
-// a walk out to the orchard and back with it.
+// a walk out to the orchard and back with it. And no death at all: a game
+// saved only on home, quit to the title, is offered there and goes on.
 #include <gtest/gtest.h>
 
 #include "RouteSteps.h"
@@ -32,28 +33,13 @@ protected:
 		play.KeepOff("Grunt's ground");
 	}
 
-	// The old sword lies on its spot beside the house, there to be taken.
-	bool SwordLiesOnItsSpot()
-	{
-		for (const MapObjectDef &record : play.Scene().GetMap().GetMapData().entityRecords) {
-			if (std::string(record.name.GetOr("")) != "old sword")
-				continue;
-			if (!Entity::IsAlive(record.entity))
-				return false;
-			const auto *sword = dynamic_cast<const Pickup *>(record.entity);
-			return sword != nullptr && sword->IsActive() && sword->IsPresent() &&
-				play.TileOfEntity("old sword") == PathTile{kHomeSwordX, kHomeSwordY};
-		}
-		return false;
-	}
-
 	// After the fall, on home: the sword is in hand or on its spot, not
 	// both; one lying there is taken. Either way it ends in hand.
 	void ExpectSwordToHand(bool inHand)
 	{
 		ASSERT_EQ("home", play.MapName()) << "the death brought the hero back elsewhere";
 		const bool held = play.HeldKind() == kPlainSword;
-		const bool lying = SwordLiesOnItsSpot();
+		const bool lying = ToolLiesAt(play, kHomeSwordX, kHomeSwordY, kPlainSword);
 		EXPECT_NE(held, lying) << "the sword is " << (held ? "both in hand and on its spot" : "neither in hand nor on its spot");
 		EXPECT_EQ(inHand, held) << "held kind " << play.HeldKind();
 		if (lying && !held)
@@ -117,6 +103,26 @@ TEST_P(Death, AfterAMapChangeWithTheSwordKeepsIt)
 		ExpectSwordToHand(true);
 	}));
 	EXPECT_EQ(1, play.Tally().deaths);
+}
+
+// Saved only on home, before the first map is left: the sword taken, home's
+// fire lit, then quit to the title. The game is offered to go on with, a
+// new game over it asks first, and it goes on with the sword in hand.
+TEST_P(Death, NoneButAQuitOnHomeKeepsTheGameOffered)
+{
+	ASSERT_TRUE(play.Play([&] {
+		BeginAtHome();
+		TakeSword(play);
+		play.SaveAtFire("fire");
+		QuitToTitle(play);
+		ExpectTheTitleOffersTheSavedGame(play);
+		ContinueFromTitle(play);
+		ExpectSwordToHand(true);
+	}));
+	GameProgress slot;
+	ASSERT_TRUE(GameProgress::ReadSlot(slot, 0));
+	EXPECT_LT(0u, slot.playSeconds);
+	EXPECT_EQ(0, play.Tally().deaths);
 }
 
 INSTANTIATE_TEST_SUITE_P(, Death, testing::Values(kRelaxed, kIntended, kBrutal, kOgIntended), ModeName);

@@ -11,6 +11,7 @@
 #include "objects/ActorBehaviour.h"
 #include "objects/CollectableKind.h"
 #include "objects/MapEntity.h"
+#include "objects/Pickup.h"
 #include "support/PlaythroughDriver.h"
 
 #include <cstdint>
@@ -52,6 +53,19 @@ inline void TakeFindAt(PlaythroughDriver &play, const char *name, int x, int y)
 	play.WalkTo(x, y);
 	play.WaitUntil([&] { return GameProgress::FlagId(flag); }, std::string(name) + " taken", 3.0f);
 	play.Continue();
+}
+
+// A tool of the kind lies on the tile, there to be taken: live, shown and
+// touchable.
+inline bool ToolLiesAt(PlaythroughDriver &play, int x, int y, uint32_t kind)
+{
+	for (const MapObjectDef &record : play.Scene().GetMap().GetMapData().entityRecords) {
+		const auto *tool = dynamic_cast<const Pickup *>(record.entity);
+		if (tool != nullptr && Entity::IsAlive(tool) && tool->GetKind() == kind && tool->IsActive() &&
+			tool->IsPresent() && record.x == x && record.y == y)
+			return true;
+	}
+	return false;
 }
 
 // Walks over home's old sword beside the house and reads what it says.
@@ -107,6 +121,40 @@ inline void QuitToTitle(PlaythroughDriver &play)
 	play.Tap(SDL_SCANCODE_RETURN, 2);
 	play.WaitUntil([&] { return dynamic_cast<ScreenTitle *>(play.Game().GetCurrentScene()) != nullptr; }, "the title screen", 5.0f);
 	play.Frames(10);
+}
+
+// The title menu's page as the player sees it.
+inline UIOptions &TitlePage(PlaythroughDriver &play)
+{
+	auto *title = dynamic_cast<ScreenTitle *>(play.Game().GetCurrentScene());
+	if (title == nullptr)
+		play.Fail("not on the title screen");
+	return title->GetMenu().GetOptions();
+}
+
+inline std::string TitleRow(PlaythroughDriver &play)
+{
+	UIOptions &page = TitlePage(play);
+	return page.GetOption(page.GetCursor()).label;
+}
+
+// On the title, the game of slot 1 is offered to go on with: "Play Game"
+// leads to its row (not "1. New Game"), and a new game over it asks first;
+// the answer "No" goes back to the main page.
+inline void ExpectTheTitleOffersTheSavedGame(PlaythroughDriver &play)
+{
+	ASSERT_EQ("Play Game", TitleRow(play)) << "the title offers no game to go on with";
+	play.Tap(SDL_SCANCODE_RETURN, 10);
+	const std::string row = TitleRow(play);
+	EXPECT_EQ("1. ", row.substr(0, 3));
+	EXPECT_NE("1. New Game", row);
+	play.Tap(SDL_SCANCODE_RETURN, 10);
+	play.Tap(SDL_SCANCODE_DOWN, 4);
+	ASSERT_EQ("New Game", TitleRow(play));
+	play.Tap(SDL_SCANCODE_RETURN, 10);
+	EXPECT_STREQ("Replace Game?", TitlePage(play).GetTitle());
+	play.Tap(SDL_SCANCODE_RETURN, 10); // "No (Back)"
+	EXPECT_EQ("Play Game", TitleRow(play));
 }
 
 // From the title: "Play Game", the slot played last, "Continue Game", and
