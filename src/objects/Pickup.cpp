@@ -4,6 +4,7 @@
 #include "map/TileMap.h"
 #include "objects/EntityLook.h"
 #include "objects/GameLink.h"
+#include "objects/ItemKinds.h"
 
 #include <cmath>
 
@@ -60,7 +61,7 @@ void Pickup::AddLookOf(std::vector<EntityLook> &looks, uint32_t kind)
 
 void Pickup::AddLooks(std::vector<EntityLook> &looks) const
 {
-	if (!TakenBefore())
+	if (!TakenBefore() || ItemKinds::IsToolKind(GetKind()))
 		AddLookOf(looks, GetKind());
 }
 
@@ -69,10 +70,26 @@ bool Pickup::TakenBefore() const
 	return map != nullptr && map->IsGroupEnabled(mapObject->Group());
 }
 
+bool Pickup::LiesWhileHolding(uint32_t heldKind) const
+{
+	return !ItemKinds::IsToolKind(GetKind()) || !TakenBefore() || heldKind != GetKind();
+}
+
+void Pickup::FollowHeldKind(const TileMap &map, uint32_t heldKind)
+{
+	for (const MapObjectDef &record : map.GetMapData().entityRecords) {
+		auto *tool = dynamic_cast<Pickup *>(record.entity);
+		if (tool == nullptr || tool->lifeState >= kLifeRemoved || !ItemKinds::IsToolKind(tool->GetKind()) ||
+			!tool->TakenBefore())
+			continue;
+		tool->SetActive(tool->LiesWhileHolding(heldKind));
+	}
+}
+
 void Pickup::Start()
 {
 	spin = std::fmod(transform.position.z - kSpinSpread * transform.position.x, kTurn);
-	if (TakenBefore()) {
+	if (TakenBefore() && !ItemKinds::IsToolKind(GetKind())) {
 		Remove(); // the scene frees it
 		return;
 	}
@@ -89,7 +106,7 @@ void Pickup::StartWithModel()
 	if (look == nullptr)
 		return;
 	SetModel(look->model, look->texture, look->scale);
-	if (look->oncePerGame && GameLink::Get().FlagId(mapObject->key))
+	if ((look->oncePerGame && GameLink::Get().FlagId(mapObject->key)) || !LiesWhileHolding(GameLink::Get().HeldKind()))
 		SetActive(false);
 }
 

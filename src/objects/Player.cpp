@@ -450,6 +450,12 @@ void Player::Hold(uint32_t kind, const char *name)
 		if (record != nullptr && record->entity != nullptr && record->entity->lifeState < kLifeRemoved)
 			record->entity->SetActive(true);
 	}
+	// Tools taken from this map lie on their spots again once their kind is
+	// put down for another, and go when it is taken in hand from elsewhere.
+	// One taken from the hero (a blob's theft) is not put down: it lies on
+	// its spot again only from the next visit on.
+	if (ItemKinds::IsToolKind(kind) && stats.heldKind != before && map != nullptr)
+		Pickup::FollowHeldKind(*map, stats.heldKind);
 	// What the hero holds goes into the game's record at once, as a bigger
 	// cooler does, not only when he leaves the map: a weapon's own line may
 	// save it as taken (its pickup does not lie there again), and a save

@@ -136,6 +136,13 @@ void PlayerObjectActions::Touch(Player &player, MapEntity &other)
 		// back where it lay), so a swap never revives the one being taken.
 		player.GainWeapon(kind);
 		other.SetActive(false);
+		// Its map remembers it taken, in the game's record at once: a save
+		// written before the map is left holds it in hand, so it must not
+		// hold it on its spot as well.
+		if (record->Group() != 0 && player.map != nullptr) {
+			player.map->SetGroupFlag(record->Group(), true);
+			game.StoreMapGroup(record->Group());
+		}
 		if (record->commandCount > 0)
 			player.Use(record);
 		player.weaponRecordId = record->id;

@@ -618,3 +618,25 @@ TEST_F(ShippedWorldTest, EveryLoadScriptReadsItsFlagsAfterTheyAreLoaded)
 		for (const std::string &read : map.earlyReads)
 			ADD_FAILURE() << name << ": " << read;
 }
+
+// A tool taken is remembered by its map under its group, its id's low byte,
+// so on that map the group means "taken" and nothing else: no other object
+// may have it and nothing may read it, but for the load area of a flag the
+// tool's own line saves, which marks the same taking.
+TEST_F(ShippedWorldTest, ATakenToolsMemoryIsAGroupOfItsOwn)
+{
+	for (const auto &[name, map] : World().Maps())
+		for (const auto &[group, tool] : map.toolMemories) {
+			auto marksTheTaking = [&](const std::string &other) { return tool.saves.count(other) != 0; };
+			const auto owners = map.groupOwners.equal_range(group);
+			for (auto owner = owners.first; owner != owners.second; ++owner)
+				if (owner->second.first != tool.id && !marksTheTaking(owner->second.second))
+					ADD_FAILURE() << name << ": " << tool.tool << " shares group " << group << " with "
+								  << owner->second.second;
+			const bool sharedWithItsFlag = std::any_of(owners.first, owners.second,
+				[&](const auto &owner) { return owner.second.first != tool.id && marksTheTaking(owner.second.second); });
+			for (const auto &[read, reader] : map.groupReaders)
+				if (read == group && !sharedWithItsFlag)
+					ADD_FAILURE() << name << ": " << reader << " reads group " << group << ", the memory of " << tool.tool;
+		}
+}

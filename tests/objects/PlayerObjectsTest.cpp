@@ -170,6 +170,19 @@ TEST_F(PlayerObjectsTest, ASecondWeaponPutsTheFirstBackWhereItLay)
 	EXPECT_EQ(player.stats.heldKind, 46u);
 	EXPECT_EQ(player.GetWeaponRecordId(), 301);
 	EXPECT_EQ(world.link.messages.back(), "You got the Sword of Power!\n");
+	// The map remembers both as taken, and the game's record has it at once.
+	EXPECT_EQ(world.link.storedGroups, (std::vector<uint8_t>{300 & 0xFF, 301 & 0xFF}));
+
+	// Back on the map: a taken tool lies on its spot only while the hero
+	// holds another kind, and taking one in hand puts the other back.
+	world.Load();
+	sword = world.EntityOf(300);
+	zapper = world.EntityOf(301);
+	EXPECT_TRUE(sword->IsActive());
+	EXPECT_FALSE(zapper->IsActive());
+	player.Hold(43, nullptr); // as a script's "give" does
+	EXPECT_FALSE(sword->IsActive());
+	EXPECT_TRUE(zapper->IsActive());
 }
 
 // What the hero takes in hand goes into the game's record at once, not only

@@ -81,6 +81,9 @@ public:
 		storedStats = value;
 		statsStored++;
 	}
+	// The record's held kind is what the hero last stored.
+	uint32_t HeldKind() override { return storedStats.heldKind; }
+	void StoreMapGroup(uint8_t group) override { storedGroups.push_back(group); }
 	void UnlockAchievement(uint16_t id) override { achievements.push_back(id); }
 	uint16_t CurrentMapId() override { return currentMapId; }
 	uint16_t StartMap() override { return startMap; }
@@ -127,6 +130,7 @@ public:
 	std::vector<std::string> prompts;
 	std::vector<uint16_t> achievements;
 	std::vector<bool> letters;
+	std::vector<uint8_t> storedGroups; // the map groups the record kept at once
 };
 
 class HeardSounds : public WorldSound::Listener {

@@ -26,6 +26,8 @@ constexpr uint32_t kCountedFindKinds[] = {37, 39, 40};
 constexpr uint32_t kFireWizardKind = 55; // stands on his shelf over the lava, struck from the ledge below
 constexpr uint32_t kBirdKind = 61;       // flies
 constexpr uint32_t kReadableKinds[] = {15, 18}; // signs and scrolls: their name is the title read
+constexpr uint32_t kFirstToolKind = 42;         // the key; up to the legendary sword, what the hero holds
+constexpr uint32_t kLastToolKind = 49;
 
 PathTile TileOf(const MapObjectDef &object)
 {
@@ -56,7 +58,7 @@ template <size_t N> bool IsOneOf(uint32_t kind, const uint32_t (&kinds)[N])
 // them, tools by the same.
 bool StandsOnWalkableGround(uint32_t kind)
 {
-	if (IsTownsfolkKind(kind) || IsOneOf(kind, kCountedFindKinds) || (kind >= 42 && kind <= 49))
+	if (IsTownsfolkKind(kind) || IsOneOf(kind, kCountedFindKinds) || (kind >= kFirstToolKind && kind <= kLastToolKind))
 		return true;
 	return ShippedWorld::IsCreatureKind(kind) && kind != kFireWizardKind && kind != kBirdKind;
 }
@@ -284,6 +286,8 @@ void ShippedWorld::Load(const char *folder, bool brutal)
 			else if (object.kind == kObjectLoad)
 				shipped.tests.insert(name);
 			ReadScript(data, object, shipped);
+			if (object.Group() != 0)
+				shipped.groupOwners.emplace(object.Group(), std::make_pair(object.id, Describe(object)));
 		}
 		for (const MapObjectDef &record : data.entityRecords) {
 			const uint32_t kind = MapEntityKindFromType(record.type);
@@ -308,6 +312,13 @@ void ShippedWorld::Load(const char *folder, bool brutal)
 					shipped.pickups.insert(name);
 			}
 			ReadScript(data, record, shipped);
+			if (record.Group() != 0)
+				shipped.groupOwners.emplace(record.Group(), std::make_pair(record.id, Describe(record)));
+			if (kind >= kFirstToolKind && kind <= kLastToolKind && record.Group() != 0) {
+				ShippedMap own;
+				ReadScript(data, record, own);
+				shipped.toolMemories[record.Group()] = {record.id, where, own.saves};
+			}
 		}
 		ReadLoadOrder(data, shipped);
 		std::set<int> titled;

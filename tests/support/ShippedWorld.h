@@ -46,6 +46,15 @@ struct ShippedMap {
 	std::set<int> promptGroups;            // groups a question switches on when it is asked
 	std::vector<std::pair<int, std::string>> groupReaders; // a group read (tests, locks, flags), and by what
 	std::vector<std::string> earlyReads;   // a load script reading a flag's group before the flag's load area sets it
+	// A tool taken is remembered by its map under its group (its id's low
+	// byte); with the flags its own script saves.
+	struct ToolMemory {
+		uint16_t id = 0;
+		std::string tool;
+		std::set<std::string> saves;
+	};
+	std::map<int, ToolMemory> toolMemories;
+	std::multimap<int, std::pair<uint16_t, std::string>> groupOwners; // every object and placement by its group
 	std::map<std::string, uint32_t> people; // townsfolk by name, with their kind
 	std::vector<std::string> stranded;     // who and what stands where no walk from an arrival reaches
 	std::vector<std::string> unnamed;      // finds placed without the name their count needs

@@ -226,7 +226,10 @@ TEST_F(SidePlaces, TheOldSwordStaysInHandAcrossAQuitBeforeTheYard)
 
 // The orchard's key pen opens only by its puzzle: its back gate is locked
 // from outside; the crate on the plate opens its door, and from inside the
-// corner plate swings the back gate, which then opens by hand.
+// corner plate swings the back gate, which then opens by hand. The key,
+// taken and saved at the orchard's fire, is in hand after a quit and a
+// continue (which reads the slot as a death does) and after a walk home and
+// back, and never on its spot in the pen as well.
 TEST_F(SidePlaces, TheOrchardCrateHoldsThePenOpenAndTheKeyOpensTheStore)
 {
 	constexpr uint32_t kKey = 42;
@@ -260,6 +263,21 @@ TEST_F(SidePlaces, TheOrchardCrateHoldsThePenOpenAndTheKeyOpensTheStore)
 		play.Hold({SDL_SCANCODE_LEFT}, 6);
 		play.Tap(SDL_SCANCODE_SPACE, 30);
 		TakeFindAt(play, "tri1", 3, 11);
+
+		auto expectKeyInHandOnly = [&](const char *after) {
+			SCOPED_TRACE(after);
+			EXPECT_EQ("orchard", play.MapName());
+			EXPECT_EQ(kKey, play.HeldKind());
+			EXPECT_FALSE(ToolLiesAt(play, 17, 2, kKey)) << "the key lies in the pen too";
+		};
+		play.SaveAtFire("fire");
+		QuitToTitle(play);
+		ContinueFromTitle(play);
+		expectKeyInHandOnly("a quit and a continue");
+		play.FollowLink("home");
+		play.FollowLink("orchard");
+		play.Continue();
+		expectKeyInHandOnly("a walk home and back");
 	}));
 }
 
