@@ -25,8 +25,8 @@ const char *DifficultyName(uint8_t difficulty);
 // game (the static operations below work on it); temporary records are read
 // from the other save slots to describe them. A save file is this record
 // written field by field; a damaged file is never read over the live game, and
-// the slot it came from is not overwritten until the player starts a new game
-// there or its bytes are kept as a save of their own.
+// the slot it came from is not overwritten until its bytes are kept as a save
+// of their own (a new game there keeps them first) or replaced on purpose.
 //
 // Map ids and flag ids are 16-bit name hashes; id 0 means none.
 class GameProgress {
@@ -102,9 +102,9 @@ public:
 	static int RespawnLevel();
 	// True while no map has been played.
 	static bool IsFresh();
-	// A fresh global game. This is how the player chooses a new game for the
-	// current slot, so that slot may be written again even if its file was
-	// found damaged.
+	// A fresh global game. This is how a new game for the current slot
+	// begins, once whatever of the slot's bytes did not read as a game is
+	// kept (TalvexGame::NewGame), so that slot may be written again.
 	static void ResetGlobal();
 	static void Assign(const GameProgress &record);
 	static void SetSaveSlot(uint8_t slot);
