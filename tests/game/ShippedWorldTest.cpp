@@ -176,10 +176,13 @@ std::vector<std::string> Sentences(const std::string &text)
 
 // A key of the keyboard named in a line ("SPACE", "press Shift"): the
 // controls page names actions, and a player may have other keys for them.
+// Nor does a line write an action as the page's capitals ("ATTACK"), which
+// reads as a word left to fill in: it says it in words ("the attack key").
 // Empty when there is none.
 std::string KeyNameIn(const std::string &text)
 {
-	static const std::set<std::string> capitals = {"SPACE", "SHIFT", "RETURN", "ENTER", "ESC", "ESCAPE", "ALT", "CTRL", "TAB", "WASD"};
+	static const std::set<std::string> capitals = {"SPACE", "SHIFT", "RETURN", "ENTER", "ESC", "ESCAPE", "ALT", "CTRL", "TAB", "WASD",
+		"MOVE", "ATTACK", "CANCEL", "CONFIRM", "PAUSE"};
 	static const std::set<std::string> anyCase = {"shift", "ctrl", "esc", "wasd", "spacebar"};
 	std::string word;
 	for (size_t i = 0; i <= text.size(); i++) {
