@@ -9,7 +9,6 @@
 namespace {
 
 constexpr const char *kOnTableName = "table";
-constexpr const char *kNewsName = "ground news";
 constexpr const char *kScrollTexture = "mats/scroll.png";
 constexpr const char *kNewsTexture = "mats/scroll-news.png";
 constexpr float kOnTableScale = 0.6f;

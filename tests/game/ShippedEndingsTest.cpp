@@ -198,13 +198,13 @@ TEST_F(ShippedEndings, PlacedCollectablesAreWhatTheSummariesCount)
 		}
 	}
 
-	// Every news area holds its scroll, and they are the ones the count
-	// divides by.
+	// Every news area holds its one news sheet, and they are the ones the
+	// count divides by.
 	EXPECT_EQ(Missions::kNewsTotal, static_cast<int>(std::size(kNewsAreas)));
 	for (const char *area : kNewsAreas) {
 		const ShippedMap *map = world.Find(area);
-		const bool scroll = map != nullptr && reachable.count(area) != 0 && map->kinds.count(kNewsScroll) != 0;
-		Expect(std::string("news ") + area, scroll, "the news area holds a scroll");
+		const bool sheet = map != nullptr && reachable.count(area) != 0 && map->newsSheets == 1;
+		Expect(std::string("news ") + area, sheet, "the news area holds one scroll named \"ground news\"");
 	}
 
 	// Coolers enough to grow a new game's cooler to the largest: one level

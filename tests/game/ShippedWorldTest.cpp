@@ -14,6 +14,7 @@
 #include "map/MapStr.h"
 #include "map/Missions.h"
 #include "map/WorldMap.h"
+#include "objects/PropScroll.h"
 #include "support/GateSolver.h"
 #include "support/SharedRenderer.h"
 #include "support/ShippedWorld.h"
@@ -175,10 +176,13 @@ std::vector<std::string> Sentences(const std::string &text)
 
 // A key of the keyboard named in a line ("SPACE", "press Shift"): the
 // controls page names actions, and a player may have other keys for them.
+// Nor does a line write an action as the page's capitals ("ATTACK"), which
+// reads as a word left to fill in: it says it in words ("the attack key").
 // Empty when there is none.
 std::string KeyNameIn(const std::string &text)
 {
-	static const std::set<std::string> capitals = {"SPACE", "SHIFT", "RETURN", "ENTER", "ESC", "ESCAPE", "ALT", "CTRL", "TAB", "WASD"};
+	static const std::set<std::string> capitals = {"SPACE", "SHIFT", "RETURN", "ENTER", "ESC", "ESCAPE", "ALT", "CTRL", "TAB", "WASD",
+		"MOVE", "ATTACK", "CANCEL", "CONFIRM", "PAUSE"};
 	static const std::set<std::string> anyCase = {"shift", "ctrl", "esc", "wasd", "spacebar"};
 	std::string word;
 	for (size_t i = 0; i <= text.size(); i++) {
@@ -196,18 +200,22 @@ std::string KeyNameIn(const std::string &text)
 
 // What is wrong with the title a sign or scroll shows (its name): cut short
 // by the reader, not written as a name, or calling the thing what it is ("Stair
-// sign", "ground news") rather than what the place calls it. Empty when
-// nothing.
-std::string TitleProblem(const std::string &title)
+// sign") rather than what the place calls it. A news sheet is the exception:
+// only a scroll named "ground news" has the sheet's look, and it shows that
+// name as it is written. Empty when nothing.
+std::string TitleProblem(const ShippedMap::Written &title)
 {
-	if (title.empty())
+	const std::string &text = title.text;
+	if (text.empty())
 		return "";
-	if (title.size() >= MapName::kCapacity)
-		return "cut to \"" + title.substr(0, MapName::kCapacity - 1) + "\"";
-	if (!std::isupper(static_cast<unsigned char>(title[0])))
+	if (text.size() >= MapName::kCapacity)
+		return "cut to \"" + text.substr(0, MapName::kCapacity - 1) + "\"";
+	const std::string lower = " " + Lower(text) + " ";
+	if (title.kind == PropScroll::kKind && lower.find(" news ") != std::string::npos)
+		return text == PropScroll::kNewsName ? "" : "a news sheet not named \"" + std::string(PropScroll::kNewsName) + "\"";
+	if (!std::isupper(static_cast<unsigned char>(text[0])))
 		return "not written as a name";
-	const std::string lower = " " + Lower(title) + " ";
-	if (lower.find(" sign ") != std::string::npos || lower.find(" ground news ") != std::string::npos)
+	if (lower.find(" sign ") != std::string::npos || lower.find(" news ") != std::string::npos)
 		return "names the thing, not the place's name for it";
 	return "";
 }
@@ -502,7 +510,7 @@ TEST_F(ShippedWorldTest, TheWorldMapHasOnePlacePerShippedMap)
 // names are, and one name for one person (the same name on two maps is the
 // same kind of townsfolk, met again). Every line is shown whole (the message
 // box holds 255 bytes), names no key of the keyboard, and every sign and
-// scroll shows a title the place gives it.
+// scroll shows a title the place gives it, but for the news sheets.
 TEST_F(ShippedWorldTest, EveryLineAPlayerReadsIsTheWorldsOwn)
 {
 	std::vector<Violation> found;
@@ -540,7 +548,7 @@ TEST_F(ShippedWorldTest, EveryLineAPlayerReadsIsTheWorldsOwn)
 				found.push_back({name, "line names a key", line.object + " names " + key + ": \"" + line.text + "\""});
 		}
 		for (const ShippedMap::Written &title : map.readableTitles) {
-			const std::string problem = TitleProblem(title.text);
+			const std::string problem = TitleProblem(title);
 			if (!problem.empty())
 				found.push_back({name, "title", "\"" + title.text + "\": " + problem});
 		}

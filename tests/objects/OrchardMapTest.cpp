@@ -90,8 +90,8 @@ TEST(OrchardMap, HoldsOneOfEachPropPickupDoorAndSwitch)
 	EXPECT_STREQ(RecordById(orchard, 33)->name.Get(), "puzzle2");
 	EXPECT_STREQ(RecordById(orchard, 31)->name.Get(), "cooler5");
 	EXPECT_STREQ(RecordById(orchard, 34)->name.Get(), "puzzle3");
-	// Its news scroll is titled with the garden's own name for it.
-	EXPECT_STREQ(RecordById(orchard, 17)->name.Get(), "Orchard News");
+	// Its news scroll is named as a news sheet, which gives it the sheet's look.
+	EXPECT_STREQ(RecordById(orchard, 17)->name.Get(), "ground news");
 }
 
 TEST(OrchardMap, ItsHutAndItsRoadsLeadToMapsThatExist)

@@ -1,6 +1,7 @@
 #include "support/ShippedWorld.h"
 
 #include "engine/core/FileAccess.h"
+#include "engine/core/NameHash.h"
 #include "engine/core/Scene.h"
 #include "map/MapCommand.h"
 #include "map/MapGameLink.h"
@@ -8,6 +9,7 @@
 #include "map/TileMap.h"
 #include "map/WorldMap.h"
 #include "objects/MapEntityFactory.h"
+#include "objects/PropScroll.h"
 #include "support/TilePathFinder.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +27,8 @@ constexpr uint32_t kFlagPickupKinds[] = {15, 37, 39, 40};
 constexpr uint32_t kCountedFindKinds[] = {37, 39, 40};
 constexpr uint32_t kFireWizardKind = 55; // stands on his shelf over the lava, struck from the ledge below
 constexpr uint32_t kBirdKind = 61;       // flies
-constexpr uint32_t kReadableKinds[] = {15, 18}; // signs and scrolls: their name is the title read
-constexpr uint32_t kFirstToolKind = 42;         // the key; up to the legendary sword, what the hero holds
+constexpr uint32_t kReadableKinds[] = {PropScroll::kKind, 18}; // scrolls and signs: their name is the title read
+constexpr uint32_t kFirstToolKind = 42; // the key; up to the legendary sword, what the hero holds
 constexpr uint32_t kLastToolKind = 49;
 
 PathTile TileOf(const MapObjectDef &object)
@@ -182,8 +184,8 @@ std::string PropertyText(const tinyxml2::XMLElement &property)
 
 // What the file holds before the reader cuts names and lines to size: every
 // said and asked line, the names of the placements the caller asks for, and
-// the tilesets' sources.
-void ReadWritten(const std::string &path, const std::set<int> &titled, ShippedMap &into)
+// the tilesets' sources. Titled maps the placements' ids to their kinds.
+void ReadWritten(const std::string &path, const std::map<int, uint32_t> &titled, ShippedMap &into)
 {
 	tinyxml2::XMLDocument document;
 	if (document.LoadFile(ResolvePath(path.c_str()).c_str()) != tinyxml2::XML_SUCCESS)
@@ -200,8 +202,9 @@ void ReadWritten(const std::string &path, const std::set<int> &titled, ShippedMa
 			 object = object->NextSiblingElement("object")) {
 			const std::string name = object->Attribute("name") != nullptr ? object->Attribute("name") : "";
 			const std::string who = name.empty() ? "object " + std::to_string(object->IntAttribute("id")) : name;
-			if (titled.count(object->IntAttribute("id")) != 0)
-				into.readableTitles.push_back({who, name});
+			const auto title = titled.find(object->IntAttribute("id"));
+			if (title != titled.end())
+				into.readableTitles.push_back({who, name, title->second});
 			const tinyxml2::XMLElement *properties = object->FirstChildElement("properties");
 			for (const tinyxml2::XMLElement *property = properties != nullptr ? properties->FirstChildElement("property") : nullptr;
 				 property != nullptr; property = property->NextSiblingElement("property")) {
@@ -321,10 +324,14 @@ void ShippedWorld::Load(const char *folder, bool brutal)
 			}
 		}
 		ReadLoadOrder(data, shipped);
-		std::set<int> titled;
-		for (const MapObjectDef &record : data.entityRecords)
-			if (IsOneOf(MapEntityKindFromType(record.type), kReadableKinds))
-				titled.insert(record.id);
+		std::map<int, uint32_t> titled;
+		for (const MapObjectDef &record : data.entityRecords) {
+			const uint32_t kind = MapEntityKindFromType(record.type);
+			if (IsOneOf(kind, kReadableKinds))
+				titled.emplace(record.id, kind);
+			if (kind == PropScroll::kKind && NameEquals(record.name.GetOr(""), PropScroll::kNewsName))
+				shipped.newsSheets++;
+		}
 		ReadWritten(path, titled, shipped);
 		maps[shipped.name] = std::move(shipped);
 	}

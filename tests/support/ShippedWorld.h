@@ -39,9 +39,11 @@ struct ShippedMap {
 	struct Written {
 		std::string object; // the object's name, or its id
 		std::string text;
+		uint32_t kind = 0;  // a title's: the sign's or scroll's entity kind
 	};
 	std::vector<Written> lines;            // said and asked lines as written
 	std::vector<Written> readableTitles;   // the names of signs and scrolls as written
+	int newsSheets = 0;                    // scrolls named as news sheets, which have their look
 	std::vector<std::string> tilesets;     // each tileset's source, as written
 	std::set<int> promptGroups;            // groups a question switches on when it is asked
 	std::vector<std::pair<int, std::string>> groupReaders; // a group read (tests, locks, flags), and by what
