@@ -3,10 +3,11 @@
 // piled on one tile as a hostile map might. Every check starts from the same
 // placement, so the push-outs of one check do not drift the next; putting the
 // crowd back is timed too, but costs next to nothing beside the check. Heap
-// allocations per check are reported beside the times. A lattice of boxes
-// whose faces touch their four neighbours, each touching pair told to both,
-// shows how a check grows with the entities when nearly every entity meets
-// others: four times the boxes should cost about four times the time.
+// allocations and pairs tried per check are reported beside the times. A
+// lattice of boxes whose faces touch their four neighbours, each touching
+// pair told to both, shows how a check grows with the entities when nearly
+// every entity meets others: four times the boxes should cost about four
+// times the time.
 #include <benchmark/benchmark.h>
 
 #include <glm/gtc/constants.hpp>
@@ -85,12 +86,15 @@ void MeasureChecks(benchmark::State &state, float side)
 	crowd.PutBack();
 	checker.Check(&crowd.scene);
 	const uint64_t allocationsBefore = HeapAllocations();
+	const uint64_t pairTestsBefore = checker.GetPairTests();
 	for (auto _ : state) {
 		crowd.PutBack();
 		checker.Check(&crowd.scene);
 	}
 	state.counters["allocs/check"] = benchmark::Counter(
 		(double)(HeapAllocations() - allocationsBefore), benchmark::Counter::kAvgIterations);
+	state.counters["pairs/check"] = benchmark::Counter(
+		(double)(checker.GetPairTests() - pairTestsBefore), benchmark::Counter::kAvgIterations);
 	state.counters["contacts"] = (double)crowd.Contacts();
 }
 

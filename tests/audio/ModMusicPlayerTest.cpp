@@ -426,7 +426,16 @@ TEST_F(ModMusicPlayerTest, DeviceIsClosedWhenThePlayerGoes)
 	cue.module = HashName(modulePath.c_str());
 	ASSERT_TRUE(player->PlayCue(&cue));
 	EXPECT_EQ(SDL_AUDIO_PLAYING, SDL_GetAudioDeviceStatus(device));
-	SDL_Delay(30); // let the device's thread render a few buffers
+	// The device's thread renders a buffer first, however late a busy
+	// machine runs it: the player goes while the device is at work.
+	auto rendered = [&] {
+		SDL_LockAudioDevice(device);
+		const uint32_t bytes = player->GetDeck(0).rendered;
+		SDL_UnlockAudioDevice(device);
+		return bytes;
+	};
+	while (rendered() == 0)
+		SDL_Delay(1);
 	delete player;
 	EXPECT_EQ(SDL_AUDIO_STOPPED, SDL_GetAudioDeviceStatus(device));
 	EXPECT_EQ(nullptr, ModMusicPlayer::Instance());

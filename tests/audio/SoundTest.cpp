@@ -22,6 +22,8 @@ namespace {
 
 constexpr uint32_t kLongFrames = 44100; // one second: still playing when the test looks
 constexpr int16_t kLevel = 8000;
+constexpr int kMixesToHear = 3; // output buffers mixed after a play, by which it is heard
+constexpr uint32_t kMixPollMs = 5;
 
 uint32_t g_now = 0; // the test clock, in milliseconds
 uint32_t g_base = 0; // the clock at the start of the current test; only ever grows
@@ -72,13 +74,16 @@ protected:
 	std::string second;
 };
 
-// The first mixed output frame that is not silent, left and right.
+// The first mixed output frame that is not silent, left and right, and the
+// buffers mixed.
 std::atomic<int> g_left{0};
 std::atomic<int> g_right{0};
 std::atomic<bool> g_heard{false};
+std::atomic<int> g_mixes{0};
 
 void CaptureMix(void *, Uint8 *stream, int length)
 {
+	++g_mixes;
 	const int16_t *samples = reinterpret_cast<const int16_t *>(stream);
 	for (int i = 0; i + 1 < length / 2; i += 2) {
 		if (g_heard.load() || (samples[i] == 0 && samples[i + 1] == 0))
@@ -226,8 +231,12 @@ TEST_F(SoundTest, PanReachesTheMixedOutput)
 		g_heard = false;
 		Mix_SetPostMix(&CaptureMix, nullptr);
 		ASSERT_EQ(128, sound->Play(first.c_str(), 1.0f, row.pan, 0));
-		for (int waited = 0; waited < 2000 && !g_heard.load(); waited += 5)
-			SDL_Delay(5);
+		// Waits for buffers mixed, not for time: a busy machine may run the
+		// mixer's thread late, never without the sound in the buffers that
+		// follow the play (one may have been in the making as it started).
+		const int mixesBefore = g_mixes.load();
+		while (!g_heard.load() && g_mixes.load() - mixesBefore < kMixesToHear)
+			SDL_Delay(kMixPollMs);
 		Mix_SetPostMix(nullptr, nullptr);
 		ASSERT_TRUE(g_heard.load()) << "the mixer produced no sound";
 		const int left = std::abs(g_left.load());

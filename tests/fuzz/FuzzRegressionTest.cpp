@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,9 +33,6 @@ const ExpectedLog kExpectedLogs[] = {
 	{"sound", "too-short-to-name.wav", "\nnot a WAV or Ogg Vorbis file\n"},
 };
 
-// An input that once hung the game or took seconds must now take little.
-constexpr auto kMostSecondsPerInput = std::chrono::seconds(10);
-
 std::vector<fs::path> Regressions(const char *target)
 {
 	std::vector<fs::path> inputs;
@@ -67,7 +63,10 @@ class FuzzRegression : public GLTestContext, public testing::WithParamInterface<
 }
 
 // Every input that ever crashed, hung or tripped a sanitizer, replayed through
-// its target: each must finish in time, and the refusals must say why.
+// its target: each must finish with its target's result, and the refusals
+// must say why. The work of the inputs that once took seconds is counted by
+// their own tests (the model of many frames in PoseReach, the crowd on one
+// tile in CollisionChecker), whatever the machine's pace.
 TEST_P(FuzzRegression, ReplaysEveryKeptInput)
 {
 	const FuzzTarget *target = FindFuzzTarget(GetParam());
@@ -76,11 +75,8 @@ TEST_P(FuzzRegression, ReplaysEveryKeptInput)
 		SCOPED_TRACE(input.string());
 		const std::vector<uint8_t> bytes = Bytes(input);
 		testing::internal::CaptureStdout();
-		const auto start = std::chrono::steady_clock::now();
 		EXPECT_EQ(target->run(bytes.data(), bytes.size()), 0);
-		const auto took = std::chrono::steady_clock::now() - start;
 		const std::string log = testing::internal::GetCapturedStdout();
-		EXPECT_LT(took, kMostSecondsPerInput);
 		if (const char *line = ExpectedLine(target->name, input.filename().string())) {
 			EXPECT_NE(log.find(line), std::string::npos) << log;
 		}

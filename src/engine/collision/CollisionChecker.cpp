@@ -98,6 +98,8 @@ struct CollisionChecker::Pass {
 	{
 		grid.Clear(entries);
 		seen.resize(entries);
+		pairTests = 0;
+		looks = entries;
 		for (uint32_t i = 0; i < entries; ++i) {
 			Entity *entity = EntityAt(checked, i);
 			// Not filed: the first look finds it changed.
@@ -123,6 +125,7 @@ struct CollisionChecker::Pass {
 
 	void FollowOne(Scene *checked, uint32_t k, uint32_t after)
 	{
+		++looks;
 		Entity *entity = EntityAt(checked, k);
 		if (!TakesPart(entity) || Unchanged(seen[k], entity))
 			return;
@@ -135,7 +138,6 @@ struct CollisionChecker::Pass {
 	// ones that share a cell with it.
 	void TryPairs(Scene *checked, uint32_t count)
 	{
-		uint32_t pairTests = 0;
 		const uint32_t mostPairTests = MostPairTests(count);
 		// Handlers ran since the entries were last looked at: left for the
 		// next row while the row in progress takes every entry anyway.
@@ -196,6 +198,8 @@ struct CollisionChecker::Pass {
 
 	CollisionGrid grid;
 	std::vector<Seen> seen; // by scene index
+	uint32_t pairTests = 0; // of this check
+	uint64_t looks = 0;
 };
 
 CollisionChecker::CollisionChecker()
@@ -253,6 +257,8 @@ void CollisionChecker::Check(Scene *checkedScene)
 	++checksStarted;
 	pass.Begin(checkedScene, count);
 	pass.TryPairs(checkedScene, count);
+	pairTests += pass.pairTests;
+	looks += pass.looks;
 	--passesInUse;
 	--checkDepth;
 	if (checkDepth == 0)

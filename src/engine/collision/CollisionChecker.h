@@ -82,6 +82,13 @@ public:
 	// (a switch under a crate) does not hide a solid one behind it.
 	Entity *FindHitAbove(Vec3 point, int32_t lowestMode);
 
+	// The work of every check of this checker so far, nested ones too: the
+	// pairs tried (those that share a cell), and the looks at an entry's
+	// placement (each entry once as a check begins, and again after
+	// touching pairs). A frame's cost follows these, whatever the machine.
+	uint64_t GetPairTests() const { return pairTests; }
+	uint64_t GetLooks() const { return looks; }
+
 private:
 	// Takes the entities destroyed during the check out of the contact lists
 	// it filled.
@@ -95,4 +102,6 @@ private:
 	// a check of its own. Kept from frame to frame with their storage.
 	std::vector<std::unique_ptr<Pass>> passes;
 	size_t passesInUse = 0;
+	uint64_t pairTests = 0;
+	uint64_t looks = 0;
 };

@@ -703,6 +703,7 @@ void IqmReader::MeasurePoseBounds()
 	// Positions alone, straight into the box: the same sums as the posed
 	// meshes' positions, without their normals or a mesh to hold them.
 	auto take = [this](uint32_t, const glm::vec3 &p) {
+		++poseBoxSteps;
 		poseLow = glm::min(poseLow, p);
 		poseHigh = glm::max(poseHigh, p);
 	};
@@ -727,16 +728,20 @@ void IqmReader::MeasurePoseBounds()
 void IqmReader::MeasureJointReach()
 {
 	PoseReach reach;
-	for (uint32_t v = 0; v < model.vertexCount; v++)
+	for (uint32_t v = 0; v < model.vertexCount; v++) {
+		++poseBoxSteps;
 		reach.AddVertex(model.jointCount, ReadVec3(model.positions + (uint64_t)v * 12),
 			model.blendIndexes + (uint64_t)v * kIqmBlendInfluences,
 			model.blendWeights + (uint64_t)v * kIqmBlendInfluences);
+	}
 	SkeletalPose framePose;
 	std::vector<Matrix3x4> joints(model.jointCount);
 	for (uint32_t f = 0; f < frameCount; f++) {
 		framePose.Animate((float)f, nullptr, nullptr, 0.0f, frameMatrices, frameCount, model.jointParents);
-		for (uint32_t j = 0; j < model.jointCount; j++)
+		for (uint32_t j = 0; j < model.jointCount; j++) {
+			++poseBoxSteps;
 			joints[j] = framePose.Joint(j);
+		}
 		reach.AddFrame(joints);
 	}
 	glm::vec3 low, high;

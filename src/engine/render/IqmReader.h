@@ -43,6 +43,11 @@ public:
 	uint32_t GetVertexCount() const { return model.vertexCount; }
 	uint32_t GetJointCount() const { return model.jointCount; }
 	uint32_t GetTriangleCount() const { return model.triangleCount; }
+	// The steps every measuring of the box of poses took: a vertex's bind or
+	// skinned position taken into the box, a vertex handed to its joints'
+	// reach, a joint moved by a frame. The work of the box, whatever the
+	// machine's pace.
+	uint64_t GetPoseBoxSteps() const { return poseBoxSteps; }
 
 private:
 	using Buffer = std::shared_ptr<const std::vector<uint8_t>>;
@@ -119,4 +124,5 @@ private:
 	bool poseBoundsMeasured = false;
 	glm::vec3 poseLow = glm::vec3(0.0f);
 	glm::vec3 poseHigh = glm::vec3(-1.0f);
+	uint64_t poseBoxSteps = 0;
 };

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <functional>
 #include <vector>
@@ -227,8 +226,9 @@ TEST(CollisionChecker, PartnersForgetAnEntityDeletedBetweenChecks)
 
 // A hostile map may pile any number of solids on one spot: a check tries at
 // most MostPairTests pairs, so the handlers run a bounded number of times
-// and the check ends in a frame's time. Until then every pair is tried,
-// however many partners an entity has met.
+// and the check ends in a frame's time: it looks at each entry about once a
+// pair at most. Until then every pair is tried, however many partners an
+// entity has met.
 TEST(CollisionChecker, ACrowdOnOneSpotIsBoundedPerCheck)
 {
 	constexpr size_t kCrowd = 400; // more pairs than the bound allows
@@ -239,27 +239,33 @@ TEST(CollisionChecker, ACrowdOnOneSpotIsBoundedPerCheck)
 		scene.AddEntity(crowd.back().get());
 	}
 	CollisionChecker checker;
-	const auto start = std::chrono::steady_clock::now();
 	checker.Check(&scene);
-	const auto took = std::chrono::steady_clock::now() - start;
+	const uint32_t mostPairs = CollisionChecker::MostPairTests(static_cast<uint32_t>(kCrowd));
+	EXPECT_EQ(checker.GetPairTests(), mostPairs) << "the crowd has more pairs than the bound";
+	EXPECT_LE(checker.GetLooks(), kCrowd + mostPairs);
 	size_t handlers = 0;
 	for (const auto &probe : crowd) {
 		EXPECT_EQ(probe->touched.size(), probe->collider->contacts.size());
 		handlers += probe->touched.size();
 	}
-	EXPECT_LE(handlers, 2 * size_t { CollisionChecker::MostPairTests(static_cast<uint32_t>(kCrowd)) });
+	EXPECT_LE(handlers, 2 * size_t { mostPairs });
 	EXPECT_TRUE(crowd[0]->Lists(crowd[kCrowd - 1].get())) << "the first row is tried in full";
 	EXPECT_FALSE(crowd[kCrowd - 2]->Lists(crowd[kCrowd - 1].get())) << "the bound came before the last rows";
-	EXPECT_LT(took, std::chrono::milliseconds(250));
 	for (const auto &probe : crowd)
 		scene.RemoveEntity(probe.get());
 }
 
 // A large map spread out, thousands of solids side by side, each touching
 // the eight round it, is checked in full: the bound grows with the entities.
+// It costs about its entity count: a box is tried only against the few that
+// share its cells, and looked at once as the check begins and once after
+// each pair it makes with the four neighbours that come after it.
 TEST(CollisionChecker, AFieldOfThousandsSideBySideIsCheckedInFull)
 {
 	constexpr int kAcross = 120; // 14,400 unit boxes at unit pitch
+	constexpr uint64_t kBoxes = kAcross * kAcross;
+	constexpr uint64_t kMostPairTestsPerBox = 16;
+	constexpr uint64_t kLooksPerBox = 1 + 4;
 	Scene scene;
 	std::vector<std::unique_ptr<Entity>> field;
 	for (int i = 0; i < kAcross * kAcross; i++) {
@@ -272,6 +278,8 @@ TEST(CollisionChecker, AFieldOfThousandsSideBySideIsCheckedInFull)
 	}
 	CollisionChecker checker;
 	checker.Check(&scene);
+	EXPECT_LE(checker.GetPairTests(), kMostPairTestsPerBox * kBoxes);
+	EXPECT_LE(checker.GetLooks(), kLooksPerBox * kBoxes);
 	for (int i = 0; i < kAcross * kAcross; i++) {
 		const int x = i % kAcross, z = i / kAcross;
 		const int across = (x > 0 ? 1 : 0) + 1 + (x + 1 < kAcross ? 1 : 0);

@@ -21,13 +21,20 @@ std::string HashNeutralFolder(const TempFolder &folder, const std::string &tag)
 	const std::string base = folder.Path(tag) + "/";
 	const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 	const size_t count = sizeof(kLetters) - 1;
-	std::string name(5, ' ');
-	for (size_t n = 0; n < count * count * count * count * count; n++) {
-		for (size_t i = 0, rest = n; i < name.size(); i++, rest /= count)
-			name[i] = kLetters[rest % count];
-		const std::string prefix = base + name + "/";
+	const size_t names = count * count * count * count * count;
+	constexpr size_t kNameLength = 5;
+	// Names are tried in a scattered order, which visits every one: in
+	// counting order the last letters barely move the hash, and a folder
+	// could take millions of tries. One text, its name written over in place.
+	constexpr size_t kScatter = 1000003; // shares no factor with names
+	std::string probe = base + std::string(kNameLength, ' ') + "/A";
+	const uint16_t bare = HashName("A");
+	for (size_t n = 0; n < names; n++) {
+		for (size_t i = 0, rest = n * kScatter % names; i < kNameLength; i++, rest /= count)
+			probe[base.size() + i] = kLetters[rest % count];
 		// The prefix leaves no trace on the hash of what follows it.
-		if (HashName((prefix + "A").c_str()) == HashName("A")) {
+		if (HashName(probe.c_str()) == bare) {
+			const std::string prefix = probe.substr(0, probe.size() - 1);
 			std::filesystem::create_directories(prefix);
 			return prefix;
 		}

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/render/IqmReader.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Model3D.h"
 #include "support/IqmTestFile.h"
@@ -23,10 +22,13 @@ constexpr float kFramesPerClock = 30.0f; // frames the reader shows per unit of 
 // 65,535 unchanging frames over 65,535 vertices (whose box once took half a
 // minute to measure, in the title's preparation and again in the load), and
 // a smaller model that moves and weighs some vertices more or less than whole.
+// Ready at once means the box costs each vertex twice (into the bind box and
+// to its joints) and each joint once a frame, measured once for both the
+// preparation and the load; never frames times vertices.
 TEST(PoseReach, ModelsOfManyPosesAreReadyAtOnceAndBoxEveryPose)
 {
 	TempFolder folder;
-	constexpr auto kReadyInTime = std::chrono::milliseconds(500);
+	constexpr uint64_t kStepsPerVertex = 2;
 	constexpr int kFramesLooked = 10;
 	struct Row {
 		const char *label;
@@ -46,20 +48,18 @@ TEST(PoseReach, ModelsOfManyPosesAreReadyAtOnceAndBoxEveryPose)
 		const std::string path = folder.Path(std::string(row.label) + ".iqm");
 		TempFolder::WriteBytes(path, bytes);
 
-		const auto start = std::chrono::steady_clock::now();
 		ASSERT_TRUE(Model3D::Prepare(path.c_str(), path.c_str()));
-		const auto prepared = std::chrono::steady_clock::now();
 		Model3D model;
 		ASSERT_TRUE(model.LoadSimple(path.c_str(), 1.0f));
-		const auto loaded = std::chrono::steady_clock::now();
-		EXPECT_LT(prepared - start, kReadyInTime);
-		EXPECT_LT(loaded - prepared, kReadyInTime);
-		std::printf("%s: prepared in %.3f s, loaded in %.3f s\n", row.label,
-			std::chrono::duration<double>(prepared - start).count(),
-			std::chrono::duration<double>(loaded - prepared).count());
+		auto *iqm = dynamic_cast<IqmReader *>(model.GetReader());
+		ASSERT_NE(iqm, nullptr);
+		const uint64_t mostSteps = kStepsPerVertex * row.model.vertices.size() +
+			uint64_t{row.model.frameCount} * row.model.joints.size();
+		EXPECT_GT(iqm->GetPoseBoxSteps(), 0u);
+		EXPECT_LE(iqm->GetPoseBoxSteps(), mostSteps);
 
 		glm::vec3 low, high;
-		ModelReader &reader = *model.GetReader();
+		ModelReader &reader = *iqm;
 		ASSERT_TRUE(reader.GetPoseBounds(low, high));
 		Mesh posed;
 		for (int step = 0; step < kFramesLooked * 2; step++) {
