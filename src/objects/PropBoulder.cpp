@@ -18,12 +18,10 @@ constexpr const char *kTextureFile = "mats/rock.png";
 
 namespace {
 constexpr float kSpeed = 6.0f; // world units per second
-constexpr float kWaterFloor = 0.0f;
 const Vec3 kBoxSize(1.1f, 1.1f, 1.1f);
 const Vec3 kBoxOffset(0.0f, 0.6f, 0.0f);
 constexpr float kShadowSize = 2.0f;
 constexpr float kRenderLift = 0.8f;  // the model's middle above its feet
-constexpr float kStepHeight = 0.3f;
 constexpr uint8_t kGentlePower = 1;  // below "Intended"
 constexpr uint8_t kPower = 2;
 constexpr uint8_t kBrutalPower = 8;  // "Brutal" and above

@@ -10,6 +10,8 @@ class PropBoulder : public PushableProp {
 public:
 	static constexpr uint32_t kKind = 8;
 	static constexpr float kStuckSeconds = 0.1f; // without moving before a roll ends
+	static constexpr float kStepHeight = 0.3f;   // world units of rise a roll still climbs
+	static constexpr float kWaterFloor = 0.0f;   // world units; it sits on water rather than in it
 
 	PropBoulder();
 
