@@ -9,11 +9,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
 namespace {
-
 
 std::string SourcePath(const char *relative) { return std::string(TALVEX_SOURCE_DIR) + "/" + relative; }
 
@@ -81,6 +82,27 @@ std::string Said(const PushPuzzleSolver &solver, const std::vector<PushMove> &mo
 	return said;
 }
 
+// Searches a goal as the plan writes it and checks what the plan records:
+// the fewest moves and pushes ("none" for both when nothing solves it) and
+// the first pushes after which nothing does. Gives those first pushes back.
+std::set<std::string> ExpectSearch(const PushPuzzleSolver &solver, const std::string &goal, const std::string &moves,
+	const std::string &pushes, const std::string &deadPushes)
+{
+	const PushPuzzleSolver::Result found = solver.Solve(ReadGoal(goal));
+	EXPECT_TRUE(found.complete) << "too large to search";
+	EXPECT_EQ(found.solved, moves != "none") << "in " << found.states << " positions: " << Said(solver, found.solution);
+	if (found.solved) {
+		EXPECT_EQ(std::to_string(found.moves), moves) << Said(solver, found.solution);
+		EXPECT_EQ(std::to_string(found.pushes), pushes) << Said(solver, found.solution);
+	}
+	const std::set<std::string> dead(found.deadFirstPushes.begin(), found.deadFirstPushes.end());
+	std::string deadSaid;
+	for (const std::string &push : dead)
+		deadSaid += (deadSaid.empty() ? "" : "; ") + push;
+	EXPECT_EQ(dead, ReadPushes(deadPushes)) << (deadSaid.empty() ? "none" : deadSaid);
+	return dead;
+}
+
 // A puzzle that a wrong first push spoils says so on its map: the plan
 // quotes the map's own words, and each quote is part of a line the map shows.
 void ExpectSaidOnMap(const ShippedWorld &world, const std::string &name, const std::string &answer)
@@ -125,24 +147,17 @@ TEST(PushPuzzles, EveryPuzzleIsWhatThePlanRecords)
 	ShippedWorld world;
 	world.Load();
 	std::set<std::string> listed;
+	std::map<std::string, std::unique_ptr<PushPuzzleSolver>> solvers; // one loaded map serves all its rows
 	for (const std::vector<std::string> &row : table.rows) {
+		SCOPED_TRACE(row[0] + ": " + row[1]);
 		listed.insert(row[0]);
-		PushPuzzleSolver solver(row[0]);
-		ASSERT_TRUE(solver.Loaded()) << row[0];
-		const PushPuzzleSolver::Result found = solver.Solve(ReadGoal(row[static_cast<size_t>(goalColumn)]));
-		EXPECT_TRUE(found.complete) << row[0] << ": too large to search";
-		EXPECT_TRUE(found.solved) << row[0] << ": no solution in " << found.states << " positions";
-		if (!found.solved || !found.complete)
-			continue;
-		EXPECT_EQ(std::to_string(found.moves), row[static_cast<size_t>(movesColumn)]) << row[0] << ": " << Said(solver, found.solution);
-		EXPECT_EQ(std::to_string(found.pushes), row[static_cast<size_t>(pushesColumn)]) << row[0] << ": " << Said(solver, found.solution);
-		const std::set<std::string> dead(found.deadFirstPushes.begin(), found.deadFirstPushes.end());
-		std::string deadSaid;
-		for (const std::string &push : dead)
-			deadSaid += (deadSaid.empty() ? "" : "; ") + push;
-		EXPECT_EQ(dead, ReadPushes(row[static_cast<size_t>(deadColumn)])) << row[0] << ": " << (deadSaid.empty() ? "none" : deadSaid);
-		if (!dead.empty())
-			ExpectSaidOnMap(world, row[0], row[static_cast<size_t>(answerColumn)]);
+		std::unique_ptr<PushPuzzleSolver> &solver = solvers[row[0]];
+		if (!solver)
+			solver = std::make_unique<PushPuzzleSolver>(row[0]);
+		ASSERT_TRUE(solver->Loaded());
+		const auto cell = [&](int column) { return row[static_cast<size_t>(column)]; };
+		if (!ExpectSearch(*solver, cell(goalColumn), cell(movesColumn), cell(pushesColumn), cell(deadColumn)).empty())
+			ExpectSaidOnMap(world, row[0], cell(answerColumn));
 	}
 	for (const auto &[name, map] : world.Maps()) {
 		if (map.kinds.count(PropSwitch::kKind) != 0 && (map.kinds.count(PropCrate::kKind) != 0 || map.kinds.count(PropBoulder::kKind) != 0)) {
