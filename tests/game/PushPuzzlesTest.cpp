@@ -1,6 +1,12 @@
+#include "map/MapFiles.h"
+#include "objects/NPCTownee.h"
+#include "objects/PropBlockLower.h"
 #include "objects/PropBoulder.h"
 #include "objects/PropCrate.h"
 #include "objects/PropSwitch.h"
+#include "objects/PropTable.h"
+#include "support/GridMap.h"
+#include "support/ObjectTestWorld.h"
 #include "support/PushPuzzleSolver.h"
 #include "support/ShippedWorld.h"
 #include "support/WorldPlan.h"
@@ -101,6 +107,76 @@ std::set<std::string> ExpectSearch(const PushPuzzleSolver &solver, const std::st
 		deadSaid += (deadSaid.empty() ? "" : "; ") + push;
 	EXPECT_EQ(dead, ReadPushes(deadPushes)) << (deadSaid.empty() ? "none" : deadSaid);
 	return dead;
+}
+
+// A yard drawn one character a tile: '#' wall, '.' floor, '~' water, 'o' a
+// hole, 'S' where the hero starts, 'C' a crate, 'B' a boulder, 'P' and 'Q'
+// the plates 10 and 11, 'L' a rock that sinks while plate 10 is held, 'T' a
+// townsman, 'F' a table.
+TileMapData Yard(const std::vector<std::string> &rows)
+{
+	const std::map<char, uint32_t> kinds = {{'C', PropCrate::kKind}, {'B', PropBoulder::kKind}, {'P', PropSwitch::kKind},
+		{'Q', PropSwitch::kKind}, {'L', PropBlockLower::kKind}, {'T', NPCTownee::kKind},
+		{'F', PropTable::kKind}};
+	TileMapData data;
+	data.width = static_cast<uint8_t>(rows.front().size());
+	data.height = static_cast<uint8_t>(rows.size());
+	data.border = 0;
+	data.SetMapName("yard");
+	uint16_t id = 20;
+	for (size_t y = 0; y < rows.size(); y++)
+		for (size_t x = 0; x < rows[y].size(); x++) {
+			const char tile = rows[y][x];
+			data.tiles.push_back(tile == '#' ? Flat(4) : tile == '~' ? Water() : tile == 'o' ? Hole() : Flat(1));
+			MapObjectDef object;
+			object.x = static_cast<uint16_t>(x);
+			object.y = static_cast<uint16_t>(y);
+			object.kind = kObjectSpawn;
+			if (tile == 'S')
+				data.objects.push_back(object);
+			const auto kind = kinds.find(tile);
+			if (kind == kinds.end())
+				continue;
+			object.kind = kObjectEntity;
+			object.type = static_cast<uint8_t>(kind->second - kEntityKindFromTypeOffset);
+			object.id = tile == 'P' ? 10 : tile == 'Q' ? 11 : id++;
+			object.flag = tile == 'L' ? 10 : 0;
+			data.entityRecords.push_back(object);
+		}
+	return data;
+}
+
+// The game's rules, each on a yard made for it.
+TEST(PushPuzzles, SmallYardsFollowTheGamesRules)
+{
+	struct Case {
+		const char *rule;
+		std::vector<std::string> yard;
+		const char *goal;
+		const char *moves;
+		const char *pushes;
+		const char *dead;
+	};
+	const std::vector<std::string> heldPlate = {"########", "#SPB.LQ#", "########"};
+	const Case cases[] = {
+		{"a boulder rolls on over water, and a crate afloat there still stops it",
+			{"##########", "#SB..P~~##", "#.####C###", "#......###", "##########"}, "held 10", "2", "2", "boulder (2,1) E"},
+		{"a townsman or a table in the crate's way refuses the push, so it goes round by the far row",
+			{"#######", "#.....#", "#.....#", "#...F.#", "#SCT.P#", "#.....#", "#######"}, "held 10", "3", "7",
+			"crate (2,4) S; crate (2,4) W"},
+		{"the hero holds the plate he pushes from while the push runs", heldPlate, "held 11", "1", "1", "none"},
+		{"but a plate stays held only under what is left on it", heldPlate, "held 10", "none", "none", "boulder (3,1) E"},
+		{"a crate dropped through a hole comes back to where it stood, so one stuck by the wall is not lost",
+			{"#######", "#o....#", "#S.C..#", "#.P...#", "#######"}, "held 10", "2", "2", "none"},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.rule);
+		objecttest::BuiltMapLoader loader;
+		loader.built = Yard(c.yard);
+		const PushPuzzleSolver solver(loader);
+		ASSERT_TRUE(solver.Loaded());
+		ExpectSearch(solver, c.goal, c.moves, c.pushes, c.dead);
+	}
 }
 
 // A puzzle that a wrong first push spoils says so on its map: the plan
