@@ -78,12 +78,17 @@ void PropBoulder::OnEnterTile()
 	const uint32_t kind = map->TileAt(tile.x, tile.y).kind;
 	if (!IsDiagonalKind(kind))
 		return;
-	// The diagonal's normal points to its high half: the boulder turns the
-	// other way, downhill, off the slope.
-	const Vec3 downhill = -DiagonalNormal(kind);
-	pushVelocity = SnapDirectionToAxis(Vec3SafeNormalize(pushVelocity + downhill, kUp));
+	pushVelocity = HeadingOffDiagonal(pushVelocity, kind);
 	moving = 1;
 	PlayThud();
+}
+
+Vec3 PropBoulder::HeadingOffDiagonal(const Vec3 &heading, uint32_t tileKind)
+{
+	// The diagonal's normal points to its high half: the boulder turns the
+	// other way, downhill, off the slope.
+	const Vec3 downhill = -DiagonalNormal(tileKind);
+	return SnapDirectionToAxis(Vec3SafeNormalize(heading + downhill, kUp));
 }
 
 void PropBoulder::UpdateAnimation(float dt)

@@ -23,6 +23,9 @@ public:
 
 	// The blow a rolling boulder deals at a difficulty (0 to 2).
 	static uint8_t StrikePowerFor(int difficulty);
+	// The way a boulder rolling along heading leaves a diagonal tile of the
+	// given kind: turned downhill and snapped to an axis.
+	static Vec3 HeadingOffDiagonal(const Vec3 &heading, uint32_t tileKind);
 
 	Vec3 previousPosition = Vec3(0.0f);
 	float stuckTimer = 0.0f; // seconds

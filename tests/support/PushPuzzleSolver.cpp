@@ -291,9 +291,8 @@ void PushPuzzleSolver::ReadGround()
 				entering[static_cast<size_t>(direction)][at] =
 					map.HeightAtTile(tx, ty, across(step.x, kEdgeFar, kEdgeNear), across(step.y, kEdgeFar, kEdgeNear));
 				if (IsDiagonalKind(cell.kind)) {
-					// The game turns a boulder downhill off a diagonal.
-					const Vec3 turned = SnapDirectionToAxis(
-						Vec3(static_cast<float>(step.x), 0.0f, static_cast<float>(step.y)) - DiagonalNormal(cell.kind));
+					const Vec3 turned = PropBoulder::HeadingOffDiagonal(
+						Vec3(static_cast<float>(step.x), 0.0f, static_cast<float>(step.y)), cell.kind);
 					for (int way = 0; way < kDirections; way++)
 						if (kSteps[way].x == static_cast<int>(turned.x) && kSteps[way].y == static_cast<int>(turned.z))
 							headingAfter[at][static_cast<size_t>(direction)] = static_cast<int8_t>(way);
