@@ -286,9 +286,11 @@ void PushPuzzleSolver::ReadGround()
 				const PathTile &step = kSteps[direction];
 				// The heights at the edge a roll leaves by and at the one it comes in by.
 				const auto across = [](int d, float onward, float back) { return d == 0 ? 0.5f : (d > 0 ? onward : back); };
-				const float out = map.HeightAtTile(tx, ty, across(step.x, kEdgeNear, kEdgeFar), across(step.y, kEdgeNear, kEdgeFar));
-				leaving[static_cast<size_t>(direction)][at] = MapEntity::RestingHeight(out, cell.level, PropBoulder::kWaterFloor);
-				entering[static_cast<size_t>(direction)][at] =
+				const size_t way = static_cast<size_t>(direction);
+				const float out =
+					map.HeightAtTile(tx, ty, across(step.x, kEdgeNear, kEdgeFar), across(step.y, kEdgeNear, kEdgeFar));
+				leaving[way][at] = MapEntity::RestingHeight(out, cell.level, PropBoulder::kWaterFloor);
+				entering[way][at] =
 					map.HeightAtTile(tx, ty, across(step.x, kEdgeFar, kEdgeNear), across(step.y, kEdgeFar, kEdgeNear));
 				if (IsDiagonalKind(cell.kind)) {
 					const Vec3 turned = PropBoulder::HeadingOffDiagonal(
@@ -431,8 +433,9 @@ int PushPuzzleSolver::Search::PushOnce(const uint16_t *at, int piece, int direct
 		if (next < 0 || solid[static_cast<size_t>(next)] != 0)
 			break;
 		// The game's step test: the ground met ahead above where it rolls plus its step.
-		const float climbs = solver.leaving[static_cast<size_t>(heading)][static_cast<size_t>(now)] + PropBoulder::kStepHeight;
-		if (climbs < solver.entering[static_cast<size_t>(heading)][static_cast<size_t>(next)])
+		const size_t way = static_cast<size_t>(heading);
+		const float climbs = solver.leaving[way][static_cast<size_t>(now)] + PropBoulder::kStepHeight;
+		if (climbs < solver.entering[way][static_cast<size_t>(next)])
 			break;
 		now = next;
 		if (solver.fallsThrough[static_cast<size_t>(now)] != 0)
@@ -468,7 +471,8 @@ int PushPuzzleSolver::Search::Arrive(const uint16_t *at, int heroTile)
 	node.hero = heroTile;
 	node.goal = true;
 	for (const PathTile &tile : goal.reach)
-		node.goal = node.goal && solver.InMap(tile.x, tile.y) && reached[static_cast<size_t>(tile.y * solver.width + tile.x)] == reachMark;
+		node.goal = node.goal && solver.InMap(tile.x, tile.y) &&
+			reached[static_cast<size_t>(tile.y * solver.width + tile.x)] == reachMark;
 	for (int id : goal.held)
 		node.goal = node.goal && held[static_cast<size_t>(id & 0xFF)];
 	for (int id : goal.bare)
@@ -507,8 +511,10 @@ void PushPuzzleSolver::Search::Expand(int node)
 		const size_t rests = static_cast<size_t>(kind.boulder ? kBoulder : kCrate);
 		for (int direction = 0; direction < kDirections; direction++) {
 			const int behind = solver.Next(at[piece], Opposite(direction));
-			if (behind < 0 || walked[static_cast<size_t>(behind)] != walkMark ||
-				std::fabs(solver.rest[rests][at[piece]] - solver.ground[static_cast<size_t>(behind)]) >= PlayerPushing::kLevelBelow)
+			if (behind < 0 || walked[static_cast<size_t>(behind)] != walkMark)
+				continue;
+			const float below = solver.rest[rests][at[piece]] - solver.ground[static_cast<size_t>(behind)];
+			if (std::fabs(below) >= PlayerPushing::kLevelBelow)
 				continue;
 			// Push on tile by tile, the hero walking up behind, while the piece goes.
 			Tiles now = at;
@@ -532,7 +538,8 @@ void PushPuzzleSolver::Search::Expand(int node)
 				if (!Settled(now.data()))
 					break;
 				const int child = Arrive(now.data(), stands);
-				moves.push_back({node, child, static_cast<uint8_t>(piece), static_cast<uint8_t>(direction), pushes, at[piece]});
+				moves.push_back(
+					{node, child, static_cast<uint8_t>(piece), static_cast<uint8_t>(direction), pushes, at[piece]});
 				if (kind.boulder || fell || !WalksUpTo(now.data(), stands, left))
 					break;
 				stands = left;
@@ -584,7 +591,8 @@ void PushPuzzleSolver::Search::Follow(int start)
 	std::vector<int> cameFrom(nodes.size(), -2);
 	std::vector<int> met{start};
 	cameFrom[static_cast<size_t>(start)] = -1;
-	int found = nodes[static_cast<size_t>(start)].goal || nodes[static_cast<size_t>(start)].fate == kLeadsToGoal ? start : -1;
+	const Node &first = nodes[static_cast<size_t>(start)];
+	int found = first.goal || first.fate == kLeadsToGoal ? start : -1;
 	for (size_t next = 0; next < met.size() && found < 0 && !GaveUp(); next++) {
 		const int node = met[next];
 		if (nodes[static_cast<size_t>(node)].fate == kLeadsNowhere)
