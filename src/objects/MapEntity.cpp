@@ -33,7 +33,6 @@ constexpr float kSlipWalkFactor = 0.3f;       // what is left of the walk on sli
 constexpr float kGravity = 60.0f;             // fall speed gained per second
 constexpr float kTerminalFallSpeed = 20.0f;   // units per second
 constexpr float kHoleHeight = -1.0f;          // ground at or below this is a hole
-constexpr float kDeathHeight = -10.0f;        // the bottom of holes and water; reaching it kills
 constexpr uint8_t kWaterLevel = 7;
 
 // Knock-back.
@@ -218,21 +217,16 @@ void MapEntity::FollowGround(Vec3 &next, float dt)
 {
 	// The ground where this step ends, so a walker meets a rise, a ledge or
 	// the water in the frame it gets there.
-	groundHeight = map->HeightAt(next);
 	map->WorldToTile(next, tile.x, tile.y);
 	tileRecord = map->TileAt(tile.x, tile.y);
 	surfaceLevel = tileRecord.level;
 	surface = map->SurfaceOfLevel(surfaceLevel);
+	groundHeight = RestingHeight(map->HeightAt(next), surfaceLevel, waterFloor);
 
-	if (surfaceLevel == kWaterLevel) {
-		groundHeight = waterFloor;
-		if (next.y < 0.0f && splashed == 0 && fallSpeed > 0.0f) {
-			splashed = 1;
-			fallSpeed = 0.0f;
-			Splash();
-		}
-	} else if (groundHeight <= kHoleHeight) {
-		groundHeight = kDeathHeight;
+	if (surfaceLevel == kWaterLevel && next.y < 0.0f && splashed == 0 && fallSpeed > 0.0f) {
+		splashed = 1;
+		fallSpeed = 0.0f;
+		Splash();
 	}
 
 	if (groundHeight >= next.y) {
@@ -248,6 +242,13 @@ void MapEntity::FollowGround(Vec3 &next, float dt)
 	}
 	if (next.y < groundHeight)
 		next.y = groundHeight;
+}
+
+float MapEntity::RestingHeight(float groundHeight, uint8_t level, float waterFloor)
+{
+	if (level == kWaterLevel)
+		return waterFloor;
+	return groundHeight <= kHoleHeight ? kDeathHeight : groundHeight;
 }
 
 void MapEntity::Render()

@@ -42,6 +42,12 @@ struct Point16 {
 class MapEntity : public Entity {
 public:
 	static constexpr uint16_t kClassId = kMapEntityClassId; // answered by IsKind
+	static constexpr float kDeathHeight = -10.0f; // the bottom of holes and water; reaching it kills
+
+	// Where a walker that follows the ground comes to rest over a tile of the
+	// given level whose ground stands at groundHeight: at its water floor over
+	// water (level 7), at the bottom of the world over a hole.
+	static float RestingHeight(float groundHeight, uint8_t level, float waterFloor);
 
 	explicit MapEntity(uint32_t entityKind);
 	~MapEntity() override;

@@ -18,12 +18,10 @@ constexpr const char *kTextureFile = "mats/rock.png";
 
 namespace {
 constexpr float kSpeed = 6.0f; // world units per second
-constexpr float kWaterFloor = 0.0f;
 const Vec3 kBoxSize(1.1f, 1.1f, 1.1f);
 const Vec3 kBoxOffset(0.0f, 0.6f, 0.0f);
 constexpr float kShadowSize = 2.0f;
 constexpr float kRenderLift = 0.8f;  // the model's middle above its feet
-constexpr float kStepHeight = 0.3f;
 constexpr uint8_t kGentlePower = 1;  // below "Intended"
 constexpr uint8_t kPower = 2;
 constexpr uint8_t kBrutalPower = 8;  // "Brutal" and above
@@ -80,12 +78,17 @@ void PropBoulder::OnEnterTile()
 	const uint32_t kind = map->TileAt(tile.x, tile.y).kind;
 	if (!IsDiagonalKind(kind))
 		return;
-	// The diagonal's normal points to its high half: the boulder turns the
-	// other way, downhill, off the slope.
-	const Vec3 downhill = -DiagonalNormal(kind);
-	pushVelocity = SnapDirectionToAxis(Vec3SafeNormalize(pushVelocity + downhill, kUp));
+	pushVelocity = HeadingOffDiagonal(pushVelocity, kind);
 	moving = 1;
 	PlayThud();
+}
+
+Vec3 PropBoulder::HeadingOffDiagonal(const Vec3 &heading, uint32_t tileKind)
+{
+	// The diagonal's normal points to its high half: the boulder turns the
+	// other way, downhill, off the slope.
+	const Vec3 downhill = -DiagonalNormal(tileKind);
+	return SnapDirectionToAxis(Vec3SafeNormalize(heading + downhill, kUp));
 }
 
 void PropBoulder::UpdateAnimation(float dt)

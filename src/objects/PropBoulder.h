@@ -10,6 +10,8 @@ class PropBoulder : public PushableProp {
 public:
 	static constexpr uint32_t kKind = 8;
 	static constexpr float kStuckSeconds = 0.1f; // without moving before a roll ends
+	static constexpr float kStepHeight = 0.3f;   // world units of rise a roll still climbs
+	static constexpr float kWaterFloor = 0.0f;   // world units; it sits on water rather than in it
 
 	PropBoulder();
 
@@ -21,6 +23,9 @@ public:
 
 	// The blow a rolling boulder deals at a difficulty (0 to 2).
 	static uint8_t StrikePowerFor(int difficulty);
+	// The way a boulder rolling along heading leaves a diagonal tile of the
+	// given kind: turned downhill and snapped to an axis.
+	static Vec3 HeadingOffDiagonal(const Vec3 &heading, uint32_t tileKind);
 
 	Vec3 previousPosition = Vec3(0.0f);
 	float stuckTimer = 0.0f; // seconds
