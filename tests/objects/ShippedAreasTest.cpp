@@ -68,8 +68,8 @@ bool LoadArea(const std::string &path, LoadedArea &area, std::string &log)
 		if (object.kind == kObjectExit)
 			area.exits.insert(object.key);
 	for (const MapObjectDef &record : data.entityRecords) {
-		// Reading any scroll of an area reads its news, whatever the place
-		// calls the sheet.
+		// Reading any scroll of an area reads its news, the news sheet's
+		// or another.
 		if (dynamic_cast<PropScroll *>(record.entity) != nullptr)
 			area.news = true;
 		// A hut's door is the way into the map of its name.
