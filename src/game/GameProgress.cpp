@@ -492,21 +492,13 @@ bool GameProgress::LoadLastSave()
 	return true;
 }
 
-// Whether the file at path holds exactly these bytes; a file that cannot be
-// read holds nothing.
-static bool FileHolds(const std::string &path, const std::vector<uint8_t> &bytes)
+bool GameProgress::FileHolds(const std::string &fullPath, const std::vector<uint8_t> &bytes)
 {
 	std::error_code error;
-	if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) != bytes.size() ||
-		error)
+	if (!std::filesystem::is_regular_file(fullPath, error) || std::filesystem::file_size(fullPath, error) != bytes.size())
 		return false;
-	FILE *file = fopen(path.c_str(), "rb");
-	if (file == nullptr)
-		return false;
-	std::vector<uint8_t> held(bytes.size());
-	const bool same = fread(held.data(), 1, held.size(), file) == held.size() && fgetc(file) == EOF && held == bytes;
-	fclose(file);
-	return same;
+	std::vector<uint8_t> held;
+	return ReadFileBytes(fullPath, held) == ReadResult::Loaded && held == bytes;
 }
 
 bool GameProgress::KeepSlotGame(const std::string &keptName, const char *safeIn)

@@ -186,6 +186,8 @@ private:
 	enum class ReadResult : uint8_t { Loaded, Missing, Damaged };
 	// The whole file at the resolved path; Damaged when it cannot be read.
 	static ReadResult ReadFileBytes(const std::string &fullPath, std::vector<uint8_t> &bytes);
+	// The file is there and holds exactly these bytes.
+	static bool FileHolds(const std::string &fullPath, const std::vector<uint8_t> &bytes);
 	static ReadResult ReadInto(GameProgress &record, const char *path);
 	// ReadInto on a slot's file, remembering whether the file is damaged.
 	static ReadResult ReadSlotInto(GameProgress &record, uint8_t slot);

@@ -42,8 +42,7 @@ constexpr const char *kDefaultFontName = "fonts/body2"; // the game's text face
 constexpr uint8_t kDefaultFontSize = 18;                 // pixels of the logical screen
 constexpr uint16_t kTitleOverlayMode = 1;
 constexpr float kThemeSongVolume = 0.5f;
-constexpr float kMillisecondsPerSecond = 1000.0f;
-constexpr uint32_t kMillisecondsPerWholeSecond = 1000;
+constexpr uint32_t kMillisecondsPerSecond = 1000;
 constexpr const char *kDefaultPreloadMap = "maps/town.tmx"; // a slot without a start map shows the town
 
 namespace {
@@ -305,7 +304,7 @@ void TalvexGame::ShowGameScene()
 void TalvexGame::ShowDied()
 {
 	LogDebug("------\nDIED\n------\n");
-	GameProgress::SetPlaySeconds(playTimeMs / kMillisecondsPerWholeSecond);
+	GameProgress::SetPlaySeconds(playTimeMs / kMillisecondsPerSecond);
 	MusicPlayer::Instance()->Stop();
 	SetScene(new ScreenDied());
 }
@@ -374,7 +373,7 @@ void TalvexGame::SetPlayScene()
 void TalvexGame::KeepPlayTime()
 {
 	if (inGame != 0)
-		GameProgress::SetPlaySeconds(playTimeMs / kMillisecondsPerWholeSecond);
+		GameProgress::SetPlaySeconds(playTimeMs / kMillisecondsPerSecond);
 }
 
 bool TalvexGame::SaveCurrentSlot()
@@ -480,7 +479,7 @@ void TalvexGame::StartPlay()
 		ShowPreIntro();
 	else
 		ShowLoadScreen();
-	playTimeMs = GameProgress::PlaySeconds() * 1000;
+	playTimeMs = GameProgress::PlaySeconds() * kMillisecondsPerSecond;
 }
 
 // --- Slots and preloading ---------------------------------------------------------

@@ -470,7 +470,7 @@ void TalvexGameScene::OnMapUnload()
 	uint8_t state[kMapStateSize];
 	StoreGroups(state);
 	GameProgress::StoreMapState(mapName, state);
-	GameProgress::SetPlaySeconds(TalvexGame::Current().PlayTimeMs() / 1000);
+	TalvexGame::Current().KeepPlayTime();
 
 	LogDebug("Saving position\n");
 	const char *arrivalName = mapName;

@@ -79,10 +79,9 @@ void Pickup::FollowHeldKind(const TileMap &map, uint32_t heldKind)
 {
 	for (const MapObjectDef &record : map.GetMapData().entityRecords) {
 		auto *tool = dynamic_cast<Pickup *>(record.entity);
-		if (tool == nullptr || tool->lifeState >= kLifeRemoved || !ItemKinds::IsToolKind(tool->GetKind()) ||
-			!tool->TakenBefore())
-			continue;
-		tool->SetActive(tool->LiesWhileHolding(heldKind));
+		if (tool != nullptr && tool->lifeState < kLifeRemoved && ItemKinds::IsToolKind(tool->GetKind()) &&
+			tool->TakenBefore())
+			tool->SetActive(heldKind != tool->GetKind());
 	}
 }
 
